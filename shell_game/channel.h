@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace shell_game {
+
+// The bytes under the console: the process's standard streams, or memory in tests.
+// read and write throw Failure when the stream fails.
+class Channel {
+public:
+    virtual ~Channel() = default;
+
+    // Waits for input and reads up to size bytes of it; 0 means that the input has ended.
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Writes all size bytes to the output.
+    virtual void write(const char* data, std::size_t size) = 0;
+    // Writes one line of a failure report to standard error, as best it can.
+    virtual void report(std::string_view line) noexcept = 0;
+};
+
+}  // namespace shell_game

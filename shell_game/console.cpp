@@ -1,0 +1,73 @@
+#include "console.h"
+
+#include "failure.h"
+#include "report.h"
+
+namespace shell_game {
+
+std::string_view Console::ask_line(std::string_view prompt)
+{
+    write(prompt);
+    long_line_.clear();
+    for (;;) {
+        const char* begin = in_.data() + in_begin_;
+        const std::size_t available = in_end_ - in_begin_;
+        if (const auto* end = static_cast<const char*>(std::memchr(begin, '\n', available))) {
+            in_begin_ += static_cast<std::size_t>(end - begin) + 1;
+            std::string_view line(begin, static_cast<std::size_t>(end - begin));
+            if (!long_line_.empty()) {
+                long_line_.append(line);
+                line = long_line_;
+            }
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            return line;
+        }
+        long_line_.append(begin, available);
+        if (!fill_input()) {
+            if (long_line_.empty())
+                throw Failure("ввод закончился");
+            return long_line_;
+        }
+    }
+}
+
+WholeNumber Console::ask_number(std::string_view prompt)
+{
+    const std::string_view line = ask_line(prompt);
+    if (const auto number = read_whole_number(line))
+        return *number;
+    throw Failure("ожидалось целое число, а введено " + quoted(line));
+}
+
+void Console::flush()
+{
+    const std::size_t size = out_used_;
+    // Emptied first, so that output lost to a failed write is not tried again.
+    out_used_ = 0;
+    if (size > 0)
+        channel_.write(out_.data(), size);
+}
+
+void Console::write_past_buffer(std::string_view text)
+{
+    flush();
+    if (text.size() <= out_.size())
+        write(text);
+    else
+        channel_.write(text.data(), text.size());
+}
+
+// Refills the empty input buffer; false once the input has ended.
+bool Console::fill_input()
+{
+    if (input_ended_)
+        return false;
+    flush();
+    in_begin_ = 0;
+    in_end_ = channel_.read(in_.data(), in_.size());
+    input_ended_ = in_end_ == 0;
+    return !input_ended_;
+}
+
+}  // namespace shell_game

@@ -1,0 +1,29 @@
+#include "menu.h"
+
+#include "game.h"
+
+namespace shell_game {
+
+void run_menu(Console& console, RandomSource& random)
+{
+    console.write("\n"
+                  "\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n"
+                  "\n"
+                  "\tМЕНЮ\n"
+                  "\n"
+                  "\t1.Играть\n"
+                  "\t2.Выход\n"
+                  "\n"
+                  "\n");
+    WholeNumber k = console.ask_number("\tВыберите цифру:");
+    while (!equals(k, 1) && !equals(k, 2)) {
+        console.write("\tТакого пункта в меню нет.\n");
+        k = console.ask_number("\tВыберите цифру:");
+    }
+    if (equals(k, 2))
+        return;
+    for (;;)
+        play_game(console, random);
+}
+
+}  // namespace shell_game

@@ -1,0 +1,43 @@
+#include "program.h"
+
+#include "console.h"
+#include "failure.h"
+#include "menu.h"
+
+#include <memory>
+#include <new>
+#include <string>
+
+namespace shell_game {
+
+namespace {
+
+int fail(Console& console, Channel& channel, const std::string& what)
+{
+    // What the player was shown before the failure stays on the screen, when it still can.
+    try {
+        console.flush();
+    } catch (const Failure&) {
+    }
+    channel.report("shell_game: " + what);
+    return 1;
+}
+
+}  // namespace
+
+int run_program(Channel& channel, RandomSource& random)
+{
+    // The console's buffers are too large for every caller's stack.
+    const auto console = std::make_unique<Console>(channel);
+    try {
+        run_menu(*console, random);
+        console->flush();
+        return 0;
+    } catch (const Failure& failure) {
+        return fail(*console, channel, failure.what());
+    } catch (const std::bad_alloc&) {
+        return fail(*console, channel, "не хватило памяти");
+    }
+}
+
+}  // namespace shell_game

@@ -1,0 +1,59 @@
+#include "standard_streams.h"
+
+#include "failure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace shell_game {
+
+namespace {
+
+std::string with_reason(const char* what, int error)
+{
+    return std::string(what) + ": " + std::strerror(error);
+}
+
+// Writes every byte, going on after partial writes and interrupts; gives 0 or the error.
+int write_all(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : EIO;
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::size_t StandardStreams::read(char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw Failure(with_reason("не удалось прочитать ввод", errno));
+    }
+}
+
+void StandardStreams::write(const char* data, std::size_t size)
+{
+    if (const int error = write_all(STDOUT_FILENO, data, size))
+        throw Failure(with_reason("не удалось вывести текст", error));
+}
+
+void StandardStreams::report(std::string_view line) noexcept
+{
+    if (write_all(STDERR_FILENO, line.data(), line.size()) == 0)
+        write_all(STDERR_FILENO, "\n", 1);
+}
+
+}  // namespace shell_game
