@@ -1,0 +1,100 @@
+#include "console.h"
+#include "failure.h"
+#include "memory_channel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using shell_game::Console;
+using shell_game::Failure;
+
+std::vector<std::string> all_lines(MemoryChannel& channel)
+{
+    Console console(channel);
+    std::vector<std::string> lines;
+    try {
+        for (;;)
+            lines.emplace_back(console.ask_line(""));
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "ввод закончился");
+    }
+    return lines;
+}
+
+TEST(Console, SplitsLinesWhateverTheReadsBringIn)
+{
+    const std::string input = std::string("a\r\nb\n\n\rc\r\r\n") + std::string("\0\xff\n", 3) + "last";
+    const std::vector<std::string> expected = {"a", "b", "", "\rc\r", std::string("\0\xff", 2), "last"};
+    for (std::size_t chunk : {1, 2, 3, 7, 1 << 16}) {
+        SCOPED_TRACE(chunk);
+        MemoryChannel channel(input, chunk);
+        EXPECT_EQ(all_lines(channel), expected);
+    }
+}
+
+TEST(Console, ReadsALineLongerThanItsBuffer)
+{
+    const std::string long_line(300'000, 'x');
+    MemoryChannel channel(long_line + "\nshort\n" + long_line, 50'000);
+    EXPECT_EQ(all_lines(channel), (std::vector<std::string>{long_line, "short", long_line}));
+}
+
+TEST(Console, ShowsEveryPromptBeforeAReadWaits)
+{
+    MemoryChannel channel("one\ntwo\n", 4);
+    Console console(channel);
+    console.ask_line("first? ");
+    console.ask_line("second? ");
+    EXPECT_THROW(console.ask_line("third? "), Failure);
+    ASSERT_FALSE(channel.output_at_read.empty());
+    for (const auto& shown : channel.output_at_read)
+        EXPECT_TRUE(shown.ends_with("? ")) << shown;
+    EXPECT_EQ(channel.output, "first? second? third? ");
+}
+
+TEST(Console, WritesNothingWhileTheAnswersAreAlreadyThere)
+{
+    std::string input;
+    for (int k = 0; k < 1000; ++k)
+        input += "1\n";
+    MemoryChannel channel(input);
+    Console console(channel);
+    for (int k = 0; k < 1000; ++k)
+        EXPECT_TRUE(equals(console.ask_number("prompt: "), 1));
+    // Only the first read found no input waiting, and so showed its prompt.
+    EXPECT_EQ(channel.writes, 1);
+    console.flush();
+    EXPECT_EQ(channel.writes, 2);
+    EXPECT_EQ(channel.output.size(), 1000 * std::string("prompt: ").size());
+}
+
+TEST(Console, KeepsTheOrderOfTextLargerThanItsBuffer)
+{
+    MemoryChannel channel("");
+    Console console(channel);
+    const std::string large(200'000, 'L');
+    console.write("before ");
+    console.write(large);
+    console.write(" after");
+    console.flush();
+    EXPECT_EQ(channel.output, "before " + large + " after");
+}
+
+TEST(Console, RefusesALineThatIsNoWholeNumberAndQuotesIt)
+{
+    MemoryChannel channel("12\n1 2\n");
+    Console console(channel);
+    EXPECT_TRUE(equals(console.ask_number("> "), 12));
+    try {
+        console.ask_number("> ");
+        FAIL() << "no failure";
+    } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "ожидалось целое число, а введено «1 2»");
+    }
+}
+
+}  // namespace

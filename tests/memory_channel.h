@@ -1,0 +1,46 @@
+#pragma once
+
+// Console streams in memory: the input handed out in chunks of a chosen size, the output kept, and the
+// output as it stood at each read, to show what the player saw while the program waited.
+
+#include "channel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+class MemoryChannel final : public shell_game::Channel {
+public:
+    explicit MemoryChannel(std::string input, std::size_t chunk = 1 << 20)
+        : input_(std::move(input)), chunk_(chunk)
+    {
+    }
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        output_at_read.push_back(output);
+        const std::size_t n = std::min({size, chunk_, input_.size() - taken_});
+        std::memcpy(buffer, input_.data() + taken_, n);
+        taken_ += n;
+        return n;
+    }
+
+    void write(const char* data, std::size_t size) override
+    {
+        output.append(data, size);
+        ++writes;
+    }
+
+    void report(std::string_view line) noexcept override { reports.emplace_back(line); }
+
+    std::string output;
+    std::vector<std::string> output_at_read;
+    std::vector<std::string> reports;
+    int writes = 0;
+
+private:
+    std::string input_;
+    std::size_t chunk_;
+    std::size_t taken_ = 0;
+};

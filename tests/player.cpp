@@ -1,0 +1,206 @@
+#include "player.h"
+
+#include <cerrno>
+#include <climits>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int clock_ms = 30'000;
+
+[[noreturn]] void fail(const char* what)
+{
+    throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
+}
+
+// In the child, just before the program starts. A child of a non-interactive shell may have inherited
+// SIGINT ignored; the program must meet the default actions of a real console.
+[[noreturn]] void start_program(const Launch& launch)
+{
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (const auto& variable : launch.environment)
+        putenv(const_cast<char*>(variable.c_str()));
+    std::vector<char*> argv{const_cast<char*>(SHELL_GAME_PATH)};
+    for (const auto& argument : launch.arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(SHELL_GAME_PATH, argv.data());
+    _exit(127);
+}
+
+void close_fd(int& fd)
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
+Player::Player(const Launch& launch) : terminal_(launch.console == Launch::Console::terminal)
+{
+    // A program that has gone makes our writes fail with EPIPE instead of killing the test.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (terminal_) {
+        int master = -1;
+        pid_ = forkpty(&master, nullptr, nullptr, nullptr);
+        if (pid_ < 0)
+            fail("forkpty");
+        if (pid_ == 0) {
+            // Without echo and output processing the screen holds exactly the program's own bytes.
+            termios mode{};
+            tcgetattr(STDIN_FILENO, &mode);
+            mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+            tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+            start_program(launch);
+        }
+        input_ = master;
+        output_fd_ = fcntl(master, F_DUPFD_CLOEXEC, 0);
+        return;
+    }
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        fail("pipe");
+    pid_ = fork();
+    if (pid_ < 0)
+        fail("fork");
+    if (pid_ == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        if (launch.output == Launch::Output::pipe)
+            dup2(out[1], STDOUT_FILENO);
+        else if (launch.output == Launch::Output::dev_full)
+            dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        else
+            close(STDOUT_FILENO);
+        start_program(launch);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    input_ = in[1];
+    output_fd_ = out[0];
+    errors_fd_ = err[0];
+}
+
+Player::~Player()
+{
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    close_fd(input_);
+    close_fd(output_fd_);
+    close_fd(errors_fd_);
+}
+
+// Waits up to timeout_ms for output and takes what has come; false once no output stream is open.
+bool Player::read_some(int timeout_ms)
+{
+    pollfd fds[2] = {{output_fd_, POLLIN, 0}, {errors_fd_, POLLIN, 0}};
+    if (output_fd_ < 0 && errors_fd_ < 0)
+        return false;
+    if (poll(fds, 2, timeout_ms) < 0 && errno != EINTR)
+        fail("poll");
+    for (int k = 0; k < 2; ++k) {
+        if (fds[k].fd < 0 || fds[k].revents == 0)
+            continue;
+        char buffer[65536];
+        const ssize_t got = read(fds[k].fd, buffer, sizeof buffer);
+        if (got > 0)
+            (k == 0 ? output_ : errors_).append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0 || errno != EINTR)  // the end, or EIO on a terminal whose program has gone
+            close_fd(k == 0 ? output_fd_ : errors_fd_);
+    }
+    return true;
+}
+
+bool Player::wait_for(std::string_view text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(clock_ms);
+    while (!std::string_view(output_).ends_with(text)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0 || !read_some(static_cast<int>(left.count())))
+            return false;
+    }
+    return true;
+}
+
+void Player::type(std::string_view bytes)
+{
+    // Output is taken in while typing, so that neither side can stall on a full pipe.
+    while (!bytes.empty() && input_ >= 0) {
+        pollfd fds[3] = {{input_, POLLOUT, 0}, {output_fd_, POLLIN, 0}, {errors_fd_, POLLIN, 0}};
+        const int ready = poll(fds, 3, clock_ms);
+        if (ready < 0 && errno != EINTR)
+            fail("poll");
+        if (ready == 0)
+            throw std::runtime_error("the program takes no input");
+        if ((fds[1].revents | fds[2].revents) != 0)
+            read_some(0);
+        if ((fds[0].revents & (POLLERR | POLLHUP)) != 0)
+            return;  // the program has stopped reading
+        if ((fds[0].revents & POLLOUT) == 0)
+            continue;
+        const ssize_t put = write(input_, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+        if (put > 0)
+            bytes.remove_prefix(static_cast<std::size_t>(put));
+        else if (errno == EPIPE)
+            return;
+        else if (errno != EINTR && errno != EAGAIN)
+            fail("write to the program");
+    }
+}
+
+void Player::end_input()
+{
+    if (terminal_)
+        type("\x04");
+    else
+        close_fd(input_);
+}
+
+int Player::finish()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(clock_ms);
+    while (std::chrono::steady_clock::now() < deadline && read_some(1000)) {
+    }
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(pid_, &status, WNOHANG);
+        if (ended == pid_)
+            break;
+        if (ended < 0)
+            fail("waitpid");
+        if (std::chrono::steady_clock::now() > deadline)
+            kill(pid_, SIGKILL);  // a hang: the status then tells of the kill
+        usleep(10'000);
+    }
+    pid_ = -1;
+    close_fd(input_);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+Outcome play(std::string_view input, const Launch& launch)
+{
+    Player player(launch);
+    player.type(input);
+    player.end_input();
+    const int status = player.finish();
+    return {status, player.output(), player.errors()};
+}

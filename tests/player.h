@@ -1,0 +1,63 @@
+#pragma once
+
+// Runs the built program the way a player or a script does: on pipes or on a pseudo-terminal of its
+// own, answering each prompt only once it is on the screen. Every wait has a generous clock, so a
+// program that hangs fails the test instead of stalling the suite.
+
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+struct Launch {
+    enum class Console { pipes, terminal };
+    enum class Output { pipe, dev_full, closed };
+
+    Console console = Console::pipes;
+    Output output = Output::pipe;                 // with pipes only
+    std::vector<std::string> arguments;           // after the program's name
+    std::vector<std::string> environment;         // NAME=VALUE, added to the test's own
+};
+
+class Player {
+public:
+    explicit Player(const Launch& launch = {});
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // Reads output until all of it ends with text; false if the program ends or the clock runs out first.
+    bool wait_for(std::string_view text);
+    // Types the bytes as they stand; type_line adds the Enter.
+    void type(std::string_view bytes);
+    void type_line(std::string_view line) { type(std::string(line) + "\n"); }
+    // The end of the input: the pipe closed, or Ctrl+D on the terminal.
+    void end_input();
+    // Ctrl+C on the terminal.
+    void interrupt() { type("\x03"); }
+    // Reads the rest of the output and waits for the end: the exit status, or 128 + the signal's number.
+    int finish();
+
+    const std::string& output() const { return output_; }
+    const std::string& errors() const { return errors_; }
+
+private:
+    bool read_some(int timeout_ms);
+
+    bool terminal_ = false;
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_fd_ = -1;
+    int errors_fd_ = -1;
+    std::string output_;
+    std::string errors_;
+};
+
+struct Outcome {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Feeds the whole input at once, then ends it, and collects everything.
+Outcome play(std::string_view input, const Launch& launch = {});

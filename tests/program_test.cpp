@@ -1,0 +1,210 @@
+// The built program, played the way a player or a script plays it.
+
+#include "player.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace transcript;
+
+// The coin's box and the orders, as one game's text shows them.
+struct Seen {
+    int namber = 0;
+    std::vector<std::array<int, 3>> orders;
+
+    int position() const
+    {
+        if (orders.empty())
+            return namber;
+        const auto& last = orders.back();
+        return last[0] == namber ? 1 : last[1] == namber ? 2 : 3;
+    }
+};
+
+Seen read_game(std::string_view text)
+{
+    Seen seen;
+    const std::string_view marker = "под номер ";
+    const auto at = text.find(marker);
+    EXPECT_NE(at, std::string_view::npos);
+    if (at == std::string_view::npos)
+        return seen;
+    seen.namber = text[at + marker.size()] - '0';
+    for (auto line = text.find("\t ['"); line != std::string_view::npos; line = text.find("\t ['", line + 1))
+        seen.orders.push_back({text[line + 4] - '0', text[line + 9] - '0', text[line + 14] - '0'});
+    return seen;
+}
+
+Launch on_terminal()
+{
+    Launch launch;
+    launch.console = Launch::Console::terminal;
+    return launch;
+}
+
+int other_position(int position)
+{
+    return position % 3 + 1;
+}
+
+// Plays one game at its prompts and gives back the text that the game must have written.
+std::string play_one_game(Player& player, int shuffles, bool right, const std::string& start_line = "",
+                          const std::string& closing_line = "")
+{
+    const std::size_t begin = player.output().size();
+    EXPECT_TRUE(player.wait_for(rules + start_prompt));
+    player.type_line(start_line);
+    EXPECT_TRUE(player.wait_for(shuffle_prompt));
+    player.type_line(std::to_string(shuffles));
+    EXPECT_TRUE(player.wait_for(question));
+    const Seen seen = read_game(std::string_view(player.output()).substr(begin));
+    EXPECT_EQ(seen.orders.size(), static_cast<std::size_t>(std::max(shuffles, 0)));
+    const int guess = right ? seen.position() : other_position(seen.position());
+    player.type_line(" " + std::to_string(guess) + " ");
+    EXPECT_TRUE(player.wait_for(right ? right_verdict : wrong_verdict));
+    player.type_line(closing_line);
+
+    std::string text = game_opening(seen.namber);
+    for (const auto& order : seen.orders)
+        text += order_line(order);
+    return text + closed_boxes + question + (right ? right_verdict : wrong_verdict);
+}
+
+TEST(Program, LeavesAtChoiceTwoWithNothingMoreWritten)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"2\n", {}}, {" 2 \n", {}}, {"02\n", {}}, {"+2\n", {}}, {"0_2\n", {}},
+        {"2\r\n", {}}, {"2", {}}, {"2\n", {"--help", "1", "-"}},
+    };
+    for (const auto& [input, arguments] : cases) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        Launch launch;
+        launch.arguments = arguments;
+        const Outcome outcome = play(input, launch);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
+        EXPECT_EQ(outcome.errors, "");
+    }
+}
+
+TEST(Program, PlaysGameAfterGameOverPipes)
+{
+    Player player;
+    ASSERT_TRUE(player.wait_for(startup_screen + menu_prompt));
+    player.type_line("7");
+    ASSERT_TRUE(player.wait_for(no_such_choice + menu_prompt));
+    player.type_line("1");
+    std::string expected = startup_screen + menu_prompt + no_such_choice + menu_prompt;
+    expected += play_one_game(player, 1, true);
+    expected += play_one_game(player, 3, false, "что угодно \xff\x1b[2J", std::string("\0\t ", 3));
+    expected += play_one_game(player, 0, true);
+    ASSERT_TRUE(player.wait_for(rules + start_prompt));
+    player.end_input();
+    EXPECT_EQ(player.finish(), 1);
+    EXPECT_EQ(player.output(), expected + rules + start_prompt);
+    EXPECT_EQ(player.errors(), "shell_game: ввод закончился\n");
+}
+
+TEST(Program, PlaysOnATerminalAndStopsAtCtrlC)
+{
+    Player player(on_terminal());
+    ASSERT_TRUE(player.wait_for(startup_screen + menu_prompt));
+    player.type_line("1");
+    std::string expected = startup_screen + menu_prompt;
+    expected += play_one_game(player, 2, true, "go");
+    expected += play_one_game(player, 5, false);
+    ASSERT_TRUE(player.wait_for(rules + start_prompt));
+    player.interrupt();
+    EXPECT_EQ(player.finish(), 128 + SIGINT);
+    EXPECT_EQ(player.output(), expected + rules + start_prompt);
+}
+
+TEST(Program, EndsOnATerminalAtCtrlD)
+{
+    Player player(on_terminal());
+    ASSERT_TRUE(player.wait_for(menu_prompt));
+    player.type_line("1");
+    ASSERT_TRUE(player.wait_for(start_prompt));
+    player.end_input();
+    EXPECT_EQ(player.finish(), 1);
+    EXPECT_EQ(player.output(), startup_screen + menu_prompt + rules + start_prompt + "shell_game: ввод закончился\n");
+}
+
+TEST(Program, AFailedReadCutsTheOutputAtItsPrompt)
+{
+    const std::string ended = "shell_game: ввод закончился\n";
+    const std::string no_number = "shell_game: ожидалось целое число, а введено ";
+    const std::string opening = startup_screen + menu_prompt + rules + start_prompt;
+    struct Case {
+        std::string input;
+        std::string output_ends_with;
+        std::string error_starts_with;
+    };
+    const Case cases[] = {
+        {"", startup_screen + menu_prompt, ended},
+        {"три\n", startup_screen + menu_prompt, no_number + "«три»\n"},
+        {"1\n", opening, ended},
+        {"1\n\n", shuffle_prompt, ended},
+        {"1\n\n", shuffle_prompt, ended},
+        {"1\n\n1 0\n", shuffle_prompt, no_number + "«1 0»\n"},
+        {"1\n\n2\n", closed_boxes + question, ended},
+        {"1\n\n2\n1.5\n", closed_boxes + question, no_number + "«1.5»\n"},
+        {"1\n\n0\n4\n", closed_boxes + question + wrong_verdict, ended},
+    };
+    for (const auto& [input, output_ends_with, error_starts_with] : cases) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        const Outcome outcome = play(input);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_TRUE(outcome.output.ends_with(output_ends_with)) << outcome.output;
+        EXPECT_TRUE(outcome.errors.starts_with(error_starts_with)) << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
+    }
+}
+
+TEST(Program, OutputThatCannotBeWrittenIsAFailure)
+{
+    for (const auto output : {Launch::Output::dev_full, Launch::Output::closed}) {
+        for (const std::string input : {"2\n", "1\n\n100000\n1\n\n"}) {
+            SCOPED_TRACE(testing::PrintToString(input));
+            Launch launch;
+            launch.output = output;
+            const Outcome outcome = play(input, launch);
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_TRUE(outcome.errors.starts_with("shell_game: не удалось вывести текст")) << outcome.errors;
+        }
+    }
+}
+
+TEST(Program, WritesEveryOrderLineInARow)
+{
+    const Outcome outcome = play("1\n\n50\n1\n\n");
+    const Seen seen = read_game(outcome.output);
+    ASSERT_EQ(seen.orders.size(), 50u);
+    std::string lines;
+    for (const auto& order : seen.orders)
+        lines += order_line(order);
+    EXPECT_NE(outcome.output.find(shuffle_prompt + lines + closed_boxes + question), std::string::npos);
+}
+
+TEST(Program, TakesAnyStartAndClosingLine)
+{
+    const std::string lines[] = {"", "буквы и letters", std::string("\0\xff\xfe\x1b[2J\r", 9),
+                                 std::string(1 << 20, 'z')};
+    for (const auto& line : lines) {
+        SCOPED_TRACE(line.size());
+        const Outcome outcome = play("1\n" + line + "\n1\n1\n" + line + "\n");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.output.find(question), std::string::npos);
+        EXPECT_TRUE(outcome.output.ends_with(rules + start_prompt));
+        EXPECT_EQ(outcome.errors, "shell_game: ввод закончился\n");
+    }
+}
+
+}  // namespace

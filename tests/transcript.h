@@ -1,0 +1,61 @@
+#pragma once
+
+// The program's texts as the player must see them, written out here on their own so that a change to
+// any byte of the program's output fails a test.
+
+#include <array>
+#include <string>
+
+namespace transcript {
+
+inline const std::string startup_screen =
+    "\n"
+    "\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n"
+    "\n"
+    "\tМЕНЮ\n"
+    "\n"
+    "\t1.Играть\n"
+    "\t2.Выход\n"
+    "\n"
+    "\n";
+inline const std::string menu_prompt = "\tВыберите цифру:";
+inline const std::string no_such_choice = "\tТакого пункта в меню нет.\n";
+
+inline const std::string rules = "\tВ этой игре вы должны запомнить в каком ящике лежит монетка.\n";
+inline const std::string start_prompt = "\tНажмите Enter, чтобы начать.";
+inline const std::string shuffle_prompt = "\tНапишите сколько раз вы хотите перемешать ящики: ";
+inline const std::string question = "\tУгадайте в каком ящике лежит манета\n";
+inline const std::string right_verdict = "\tПоздравляю вы угадали:)\n";
+inline const std::string wrong_verdict = "\tК сожелению вы не угадали:(\n";
+
+inline std::string hiding_line(int namber)
+{
+    return "\tПеред вами 3 ящика. В ящик под номер " + std::to_string(namber) + " была спрятана монетка.\n";
+}
+
+inline std::string drawing(const std::string& middle_row)
+{
+    const std::string margin(16, ' ');
+    const std::string edge = margin + "\t----- ----- -----\n";
+    return "\n" + edge + margin + "\t" + middle_row + "\n" + edge + margin + "\n";
+}
+
+inline const std::string open_boxes = drawing("- 1 - - 2 - - 3 -");
+inline const std::string closed_boxes = drawing("- - - - - - - - -");
+inline const std::string numbering = "\tЯщики пронумерованны цифрами от 1 до 3\n";
+
+inline std::string order_line(const std::array<int, 3>& a)
+{
+    std::string line = "\t [";
+    for (int k = 0; k < 3; ++k)
+        line += (k > 0 ? ", '" : "'") + std::to_string(a[k]) + "'";
+    return line + "]\n";
+}
+
+// The game's text from its rules line up to the shuffle prompt.
+inline std::string game_opening(int namber)
+{
+    return rules + start_prompt + hiding_line(namber) + open_boxes + numbering + shuffle_prompt;
+}
+
+}  // namespace transcript

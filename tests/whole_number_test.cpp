@@ -1,0 +1,77 @@
+#include "whole_number.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+using shell_game::read_whole_number;
+using shell_game::WholeNumber;
+
+constexpr auto most = std::numeric_limits<std::uint64_t>::max();
+
+struct Accepted {
+    std::string line;
+    WholeNumber value;
+};
+
+TEST(WholeNumber, ReadsEveryAcceptedForm)
+{
+    const Accepted cases[] = {
+        {"0", {false, 0}},
+        {"2", {false, 2}},
+        {"+2", {false, 2}},
+        {"-2", {true, 2}},
+        {"0002", {false, 2}},
+        {"0_2", {false, 2}},
+        {"1_000", {false, 1000}},
+        {"1_2_3", {false, 123}},
+        {"-0", {false, 0}},
+        {"-0_0", {false, 0}},
+        {" \t\v\f\r 3 \t\v\f\r\n", {false, 3}},
+        {"18446744073709551615", {false, most}},
+        {"18446744073709551616", {false, most}},
+        {"1000000000000000000000000000000000000000", {false, most}},
+        {"-1000000000000000000000000000000000000000", {true, most}},
+        {"000000000000000000000000000000000000000001", {false, 1}},
+    };
+    for (const auto& [line, value] : cases) {
+        SCOPED_TRACE(line);
+        const auto number = read_whole_number(line);
+        ASSERT_TRUE(number.has_value());
+        EXPECT_EQ(*number, value);
+    }
+}
+
+TEST(WholeNumber, RefusesEverythingElse)
+{
+    const std::string cases[] = {
+        "", "   ", "\t\r\n", "+", "-", "+-1", "--1", "- 1", "+ 1", "1 2", "1.0", "1.", ".5", "1e3",
+        "1__0", "_1", "1_", "+_1", "-_1", "0x10", "12a", "a12", "١", "１", std::string("2\0", 2),
+        "2\f3", "\x1b[2J", "\xd0\x9f", "2\xc2\xa0",
+    };
+    for (const auto& line : cases) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        EXPECT_FALSE(read_whole_number(line).has_value());
+    }
+}
+
+TEST(WholeNumber, ComparesByValue)
+{
+    const auto value = [](const char* line) { return *read_whole_number(line); };
+    EXPECT_TRUE(equals(value("0002"), 2));
+    EXPECT_TRUE(equals(value("+2"), 2));
+    EXPECT_TRUE(equals(value("0_2"), 2));
+    EXPECT_TRUE(equals(value("-0"), 0));
+    EXPECT_FALSE(equals(value("-2"), 2));
+    EXPECT_FALSE(equals(value("20"), 2));
+    for (std::uint64_t small = 0; small <= 3; ++small) {
+        EXPECT_FALSE(equals(value("1000000000000000000000000000000000000002"), small));
+        EXPECT_FALSE(equals(value("-1000000000000000000000000000000000000001"), small));
+    }
+}
+
+}  // namespace
