@@ -42,9 +42,9 @@ WholeNumber Console::ask_number(std::string_view prompt)
 
 void Console::flush()
 {
-    const std::size_t size = out_used_;
+    const auto size = static_cast<std::size_t>(out_next_ - out_.data());
     // Emptied first, so that output lost to a failed write is not tried again.
-    out_used_ = 0;
+    out_next_ = out_.data();
     if (size > 0)
         channel_.write(out_.data(), size);
 }

@@ -21,9 +21,9 @@ public:
 
     void write(std::string_view text)
     {
-        if (text.size() <= out_.size() - out_used_) {
-            std::memcpy(out_.data() + out_used_, text.data(), text.size());
-            out_used_ += text.size();
+        if (text.size() <= static_cast<std::size_t>(out_.data() + out_.size() - out_next_)) {
+            std::memcpy(out_next_, text.data(), text.size());
+            out_next_ += text.size();
         } else {
             write_past_buffer(text);
         }
@@ -44,7 +44,7 @@ private:
 
     Channel& channel_;
     std::array<char, 64 * 1024> out_;
-    std::size_t out_used_ = 0;
+    char* out_next_ = out_.data();
     std::array<char, 64 * 1024> in_;
     std::size_t in_begin_ = 0;
     std::size_t in_end_ = 0;

@@ -22,6 +22,8 @@ struct Draws {
 
     int last_position() const
     {
+        if (orders.empty())
+            return namber;
         const auto& last = orders.back();
         return last[0] == namber ? 1 : last[1] == namber ? 2 : 3;
     }
@@ -32,9 +34,8 @@ Draws draw_like_the_game(RandomSource& twin, int shuffles)
     Draws draws;
     draws.namber = twin.draw_box();
     for (int c = 0; c < shuffles; ++c) {
-        std::array<char, 3> a = {'1', '2', '3'};
-        twin.shuffle(a);
-        draws.orders.push_back({a[0] - '0', a[1] - '0', a[2] - '0'});
+        const std::string_view line = twin.shuffle_boxes().line();
+        draws.orders.push_back({line[4] - '0', line[9] - '0', line[14] - '0'});
     }
     return draws;
 }
