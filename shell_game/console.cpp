@@ -5,6 +5,23 @@
 
 namespace shell_game {
 
+namespace {
+
+// The first line feed in [begin, end), or nullptr. The player's lines are mostly a few bytes long,
+// and a plain loop over those finds the end sooner than a call to memchr does.
+const char* find_line_end(const char* begin, const char* end)
+{
+    constexpr std::ptrdiff_t short_line = 16;
+    const char* const short_end = end - begin > short_line ? begin + short_line : end;
+    for (const char* p = begin; p != short_end; ++p) {
+        if (*p == '\n')
+            return p;
+    }
+    return static_cast<const char*>(std::memchr(short_end, '\n', static_cast<std::size_t>(end - short_end)));
+}
+
+}  // namespace
+
 std::string_view Console::ask_line(std::string_view prompt)
 {
     write(prompt);
@@ -12,7 +29,7 @@ std::string_view Console::ask_line(std::string_view prompt)
     for (;;) {
         const char* begin = in_.data() + in_begin_;
         const std::size_t available = in_end_ - in_begin_;
-        if (const auto* end = static_cast<const char*>(std::memchr(begin, '\n', available))) {
+        if (const char* end = find_line_end(begin, begin + available)) {
             in_begin_ += static_cast<std::size_t>(end - begin) + 1;
             std::string_view line(begin, static_cast<std::size_t>(end - begin));
             if (!long_line_.empty()) {

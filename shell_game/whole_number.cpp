@@ -11,15 +11,22 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The six ASCII white-space characters: blank, tab, line feed, vertical tab, form feed, carriage return.
+bool is_white_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 }  // namespace
 
 std::optional<WholeNumber> read_whole_number(std::string_view line)
 {
-    constexpr std::string_view white_space = " \t\n\v\f\r";
-    const auto first = line.find_first_not_of(white_space);
-    if (first == std::string_view::npos)
+    while (!line.empty() && is_white_space(line.front()))
+        line.remove_prefix(1);
+    while (!line.empty() && is_white_space(line.back()))
+        line.remove_suffix(1);
+    if (line.empty())
         return std::nullopt;
-    line = line.substr(first, line.find_last_not_of(white_space) - first + 1);
 
     std::size_t p = 0;
     const bool negative = line[0] == '-';
@@ -33,7 +40,8 @@ std::optional<WholeNumber> read_whole_number(std::string_view line)
         const char c = line[p];
         if (is_digit(c)) {
             const auto digit = static_cast<unsigned>(c - '0');
-            magnitude = magnitude > (most - digit) / 10 ? most : magnitude * 10 + digit;
+            const bool fits = magnitude < most / 10 || (magnitude == most / 10 && digit <= most % 10);
+            magnitude = fits ? magnitude * 10 + digit : most;
             after_digit = true;
         } else if (c == '_' && after_digit && p + 1 < line.size() && is_digit(line[p + 1])) {
             after_digit = false;
