@@ -2,7 +2,6 @@
 
 #include "box_order.h"
 
-#include <array>
 #include <cstdint>
 #include <random>
 
