@@ -46,15 +46,15 @@ TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
         {"1\n\n0\n", 'z', "\n", 1, closed_boxes + question, cut_short},
         {"1\n\n0\n7\n", 'z', "\n", 1, wrong_verdict + rules + start_prompt, ended},
     };
-    // The line goes in piece by piece, so that the test itself never holds it whole.
-    const std::string piece(1u << 20, '\0');
     for (const auto& [before, filler, after, status, output_ends_with, errors] : cases) {
         SCOPED_TRACE(testing::PrintToString(before) + " then " + filler);
         Player player;
         player.type(before);
-        const std::string filled(piece.size(), filler);
-        for (std::size_t typed = 0; typed < huge; typed += filled.size())
-            player.type(filled);
+        // The line goes in piece by piece, so that the test, whose memory the program's peak includes
+        // from before its start, never holds it whole.
+        const std::string piece(1u << 20, filler);
+        for (std::size_t typed = 0; typed < huge; typed += piece.size())
+            player.type(piece);
         player.type(after);
         player.end_input();
         EXPECT_EQ(player.finish(), status);

@@ -48,7 +48,8 @@ public:
 
     const std::string& output() const { return output_; }
     const std::string& errors() const { return errors_; }
-    // The program's peak resident memory in KiB, once finish() has returned.
+    // The program's peak resident memory in KiB, once finish() has returned. It counts the memory that
+    // the test held when it started the program, since the program begins as a copy of the test.
     long peak_memory_kib() const { return peak_memory_kib_; }
 
 private:
