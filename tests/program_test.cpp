@@ -152,7 +152,6 @@ TEST(Program, AFailedReadCutsTheOutputAtItsPrompt)
         {"три\n", startup_screen + menu_prompt, no_number + "«три»\n"},
         {"1\n", opening, ended},
         {"1\n\n", shuffle_prompt, ended},
-        {"1\n\n", shuffle_prompt, ended},
         {"1\n\n1 0\n", shuffle_prompt, no_number + "«1 0»\n"},
         {"1\n\n2\n", closed_boxes + question, ended},
         {"1\n\n2\n1.5\n", closed_boxes + question, no_number + "«1.5»\n"},
