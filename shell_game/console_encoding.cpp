@@ -12,14 +12,6 @@ namespace {
 // Every letter that a Russian text may use; a codeset that holds these holds all of the program's texts.
 constexpr std::string_view russian_letters = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
 
-void append_escaped(std::string& out, unsigned char c)
-{
-    constexpr char hex[] = "0123456789abcdef";
-    out += "\\x";
-    out += hex[c >> 4];
-    out += hex[c & 0xfu];
-}
-
 class IconvConversion final : public TextConversion {
 public:
     explicit IconvConversion(iconv_t descriptor) : descriptor_(descriptor) {}
@@ -27,8 +19,8 @@ public:
     IconvConversion(const IconvConversion&) = delete;
     IconvConversion& operator=(const IconvConversion&) = delete;
 
-    // A character that the codeset lacks and cannot transliterate comes out as '?', a byte that is not
-    // UTF-8 as \xNN; only the texts of a failure report can hold either.
+    // A character that the codeset lacks and cannot transliterate comes out as '?', and so does a byte
+    // that is not UTF-8, though the program's texts and quoted input hold none.
     std::string convert(std::string_view text) const override
     {
         std::string out;
@@ -39,11 +31,11 @@ public:
         while (in_left > 0) {
             char* put = buffer;
             std::size_t put_left = sizeof buffer;
-            const bool stopped = iconv(descriptor_, &in, &in_left, &put, &put_left) == static_cast<std::size_t>(-1);
-            const bool bad_byte = stopped && errno != E2BIG;
+            const std::size_t done = iconv(descriptor_, &in, &in_left, &put, &put_left);
+            const bool bad_byte = done == static_cast<std::size_t>(-1) && errno != E2BIG;
             out.append(buffer, static_cast<std::size_t>(put - buffer));
             if (bad_byte) {
-                append_escaped(out, static_cast<unsigned char>(*in));
+                out += '?';
                 ++in;
                 --in_left;
             }

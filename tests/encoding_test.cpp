@@ -95,7 +95,8 @@ Launch launch_in(const Case& console)
 }
 
 // The program's output and its report, both given here in UTF-8, in the console's codeset.
-void expect_streams(const Outcome& outcome, const Case& console, const std::string& output, const std::string& errors)
+void expect_streams(const Outcome& outcome, const Case& console, const std::string& output,
+                    const std::string& errors)
 {
     EXPECT_EQ(outcome.output, converted(output, console.codeset));
     EXPECT_EQ(outcome.errors, converted(errors, console.codeset));
