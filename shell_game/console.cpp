@@ -22,9 +22,9 @@ const char* find_line_end(const char* begin, const char* end)
 
 }  // namespace
 
-std::string_view Console::ask_line(std::string_view prompt)
+std::string_view Console::ask_line(Text prompt)
 {
-    write(prompt);
+    say(prompt);
     long_line_.clear();
     for (;;) {
         const char* begin = in_.data() + in_begin_;
@@ -49,7 +49,7 @@ std::string_view Console::ask_line(std::string_view prompt)
     }
 }
 
-WholeNumber Console::ask_number(std::string_view prompt)
+WholeNumber Console::ask_number(Text prompt)
 {
     const std::string_view line = ask_line(prompt);
     if (const auto number = read_whole_number(line))
@@ -64,6 +64,14 @@ void Console::flush()
     out_next_ = out_.data();
     if (size > 0)
         channel_.write(out_.data(), size);
+}
+
+void Console::say_converted(Text text)
+{
+    auto found = converted_.find(text.view().data());
+    if (found == converted_.end())
+        found = converted_.emplace(text.view().data(), conversion_->convert(text.view())).first;
+    write(found->second);
 }
 
 void Console::write_past_buffer(std::string_view text)

@@ -17,20 +17,20 @@ std::uint64_t times(const WholeNumber& sh)
 
 void play_game(Console& console, RandomSource& random)
 {
-    console.write("\tВ этой игре вы должны запомнить в каком ящике лежит монетка.\n");
+    console.say("\tВ этой игре вы должны запомнить в каком ящике лежит монетка.\n");
     console.ask_line("\tНажмите Enter, чтобы начать.");
 
     const int namber = random.draw_box();
     const char y = static_cast<char>('0' + namber);
-    console.write("\tПеред вами 3 ящика. В ящик под номер ");
+    console.say("\tПеред вами 3 ящика. В ящик под номер ");
     console.write({&y, 1});
-    console.write(" была спрятана монетка.\n");
+    console.say(" была спрятана монетка.\n");
     console.write("\n"
                   "                \t----- ----- -----\n"
                   "                \t- 1 - - 2 - - 3 -\n"
                   "                \t----- ----- -----\n"
                   "                \n");
-    console.write("\tЯщики пронумерованны цифрами от 1 до 3\n");
+    console.say("\tЯщики пронумерованны цифрами от 1 до 3\n");
 
     const WholeNumber sh = console.ask_number("\tНапишите сколько раз вы хотите перемешать ящики: ");
     // Until a shuffle moves them, the boxes stand in the order 1, 2, 3.
@@ -46,12 +46,12 @@ void play_game(Console& console, RandomSource& random)
                   "                \t- - - - - - - - -\n"
                   "                \t----- ----- -----\n"
                   "                \n");
-    console.write("\tУгадайте в каком ящике лежит манета\n");
+    console.say("\tУгадайте в каком ящике лежит манета\n");
     const WholeNumber answer = console.ask_number("");
     if (equals(answer, static_cast<std::uint64_t>(i)))
-        console.write("\tПоздравляю вы угадали:)\n");
+        console.say("\tПоздравляю вы угадали:)\n");
     else
-        console.write("\tК сожелению вы не угадали:(\n");
+        console.say("\tК сожелению вы не угадали:(\n");
     console.ask_line("");
 }
 
