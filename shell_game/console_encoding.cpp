@@ -63,18 +63,17 @@ private:
 
 std::unique_ptr<TextConversion> console_conversion()
 {
-    // A locale that is not installed leaves the process in the C locale, whose codeset says ASCII.
-    std::setlocale(LC_ALL, "");
+    // Only the character type is taken from the locale: it names the codeset, and the other categories
+    // cost start-up time for nothing. The C library's messages, strerror's among them, stay ASCII, so
+    // every report is UTF-8 before it is converted. A locale that is not installed leaves the C locale.
+    std::setlocale(LC_CTYPE, "");
     const std::string codeset = nl_langinfo(CODESET);
-    // The C library's own messages, strerror's among them, stay ASCII, so that every report is UTF-8
-    // before it is converted.
-    std::setlocale(LC_MESSAGES, "C");
 
-    if (codeset == "UTF-8")
-        return nullptr;
     // A codeset that cannot hold the texts gets UTF-8. So does the C locale, whose ASCII ("ANSI_X3.4-1968")
     // holds no Cyrillic letter: nearly every terminal and container today is UTF-8, and modern language
     // runtimes make the same choice for that locale.
+    if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968")
+        return nullptr;
     const iconv_t exact = iconv_open(codeset.c_str(), "UTF-8");
     if (exact == reinterpret_cast<iconv_t>(-1) || !IconvConversion(exact).holds(russian_letters))
         return nullptr;

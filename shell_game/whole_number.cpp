@@ -21,36 +21,33 @@ bool is_white_space(char c)
 
 std::optional<WholeNumber> read_whole_number(std::string_view line)
 {
-    while (!line.empty() && is_white_space(line.front()))
-        line.remove_prefix(1);
-    while (!line.empty() && is_white_space(line.back()))
-        line.remove_suffix(1);
-    if (line.empty())
-        return std::nullopt;
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p != end && is_white_space(*p))
+        ++p;
+    while (end != p && is_white_space(end[-1]))
+        --end;
 
-    std::size_t p = 0;
-    const bool negative = line[0] == '-';
-    if (negative || line[0] == '+')
-        p = 1;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+    if (p == end || !is_digit(*p))
+        return std::nullopt;
 
     constexpr auto most = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t magnitude = 0;
-    bool after_digit = false;
-    for (; p < line.size(); ++p) {
-        const char c = line[p];
-        if (is_digit(c)) {
-            const auto digit = static_cast<unsigned>(c - '0');
-            const bool fits = magnitude < most / 10 || (magnitude == most / 10 && digit <= most % 10);
-            magnitude = fits ? magnitude * 10 + digit : most;
-            after_digit = true;
-        } else if (c == '_' && after_digit && p + 1 < line.size() && is_digit(line[p + 1])) {
-            after_digit = false;
-        } else {
+    for (;;) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        const bool fits = magnitude < most / 10 || (magnitude == most / 10 && digit <= most % 10);
+        magnitude = fits ? magnitude * 10 + digit : most;
+        if (++p == end)
+            break;
+        // Each step stands on a digit, so an underscore here follows one and must be followed by one.
+        if (*p == '_')
+            ++p;
+        if (p == end || !is_digit(*p))
             return std::nullopt;
-        }
     }
-    if (!after_digit)
-        return std::nullopt;
     return WholeNumber{negative && magnitude != 0, magnitude};
 }
 
