@@ -152,4 +152,17 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A player at a KOI8-R terminal is shown the menu in KOI8-R before being asked.
+TEST(InTerminal, ShowsTheMenuInTheTerminalsEncoding)
+{
+    Launch launch = launch_in(Case{"ru_RU.KOI8-R", "KOI8-R", true});
+    launch.console = Launch::Console::terminal;
+    Player player(launch);
+    const std::string screen = converted(startup_screen + menu_prompt, "KOI8-R");
+    ASSERT_TRUE(player.wait_for(screen));
+    player.type_line("2");
+    EXPECT_EQ(player.finish(), 0);
+    EXPECT_EQ(player.output(), screen);
+}
+
 }  // namespace

@@ -45,6 +45,16 @@ constexpr int clock_ms = 30'000;
     _exit(127);
 }
 
+// Without echo and output processing the screen holds exactly the program's own bytes.
+void make_plain(int terminal)
+{
+    termios mode{};
+    tcgetattr(terminal, &mode);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(terminal, TCSANOW, &mode);
+}
+
 void close_fd(int& fd)
 {
     if (fd >= 0)
@@ -64,15 +74,12 @@ Player::Player(const Launch& launch)
         pid_ = forkpty(&master, nullptr, nullptr, nullptr);
         if (pid_ < 0)
             fail("forkpty");
+        // Both sides set the mode: the child before the program writes, the parent before it types.
         if (pid_ == 0) {
-            // Without echo and output processing the screen holds exactly the program's own bytes.
-            termios mode{};
-            tcgetattr(STDIN_FILENO, &mode);
-            mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-            mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-            tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+            make_plain(STDIN_FILENO);
             start_program(launch);
         }
+        make_plain(master);
         input_ = master;
         output_fd_ = fcntl(master, F_DUPFD_CLOEXEC, 0);
         return;
