@@ -5,14 +5,31 @@
 
 namespace shell_game {
 
-std::string_view Console::ask_line(std::string_view prompt)
+namespace {
+
+// The first line feed in [begin, end), or nullptr. The player's lines are mostly a few bytes long,
+// and a plain loop over those finds the end sooner than a call to memchr does.
+const char* find_line_end(const char* begin, const char* end)
 {
-    write(prompt);
+    constexpr std::ptrdiff_t short_line = 16;
+    const char* const short_end = end - begin > short_line ? begin + short_line : end;
+    for (const char* p = begin; p != short_end; ++p) {
+        if (*p == '\n')
+            return p;
+    }
+    return static_cast<const char*>(std::memchr(short_end, '\n', static_cast<std::size_t>(end - short_end)));
+}
+
+}  // namespace
+
+std::string_view Console::ask_line(Text prompt)
+{
+    say(prompt);
     long_line_.clear();
     for (;;) {
         const char* begin = in_.data() + in_begin_;
         const std::size_t available = in_end_ - in_begin_;
-        if (const auto* end = static_cast<const char*>(std::memchr(begin, '\n', available))) {
+        if (const char* end = find_line_end(begin, begin + available)) {
             in_begin_ += static_cast<std::size_t>(end - begin) + 1;
             std::string_view line(begin, static_cast<std::size_t>(end - begin));
             if (!long_line_.empty()) {
@@ -32,7 +49,7 @@ std::string_view Console::ask_line(std::string_view prompt)
     }
 }
 
-WholeNumber Console::ask_number(std::string_view prompt)
+WholeNumber Console::ask_number(Text prompt)
 {
     const std::string_view line = ask_line(prompt);
     if (const auto number = read_whole_number(line))
@@ -42,11 +59,19 @@ WholeNumber Console::ask_number(std::string_view prompt)
 
 void Console::flush()
 {
-    const std::size_t size = out_used_;
+    const auto size = static_cast<std::size_t>(out_next_ - out_.data());
     // Emptied first, so that output lost to a failed write is not tried again.
-    out_used_ = 0;
+    out_next_ = out_.data();
     if (size > 0)
         channel_.write(out_.data(), size);
+}
+
+void Console::say_converted(Text text)
+{
+    auto found = converted_.find(text.view().data());
+    if (found == converted_.end())
+        found = converted_.emplace(text.view().data(), conversion_->convert(text.view())).first;
+    write(found->second);
 }
 
 void Console::write_past_buffer(std::string_view text)

@@ -1,6 +1,5 @@
 #include "game.h"
 
-#include <array>
 #include <cstdint>
 
 namespace shell_game {
@@ -14,60 +13,45 @@ std::uint64_t times(const WholeNumber& sh)
     return sh.negative ? 0 : sh.magnitude;
 }
 
-// The order line for a, such as "\t ['2', '3', '1']\n".
-std::array<char, 18> order_line(const std::array<char, 3>& a)
-{
-    std::array<char, 18> line = {'\t', ' ', '[', '\'', a[0], '\'', ',', ' ', '\'', a[1], '\'',
-                                 ',', ' ', '\'', a[2], '\'', ']', '\n'};
-    return line;
-}
-
-int position_of(char y, const std::array<char, 3>& a)
-{
-    return a[0] == y ? 1 : a[1] == y ? 2 : 3;
-}
-
 }  // namespace
 
 void play_game(Console& console, RandomSource& random)
 {
-    console.write("\tВ этой игре вы должны запомнить в каком ящике лежит монетка.\n");
+    console.say("\tВ этой игре вы должны запомнить в каком ящике лежит монетка.\n");
     console.ask_line("\tНажмите Enter, чтобы начать.");
 
     const int namber = random.draw_box();
     const char y = static_cast<char>('0' + namber);
-    console.write("\tПеред вами 3 ящика. В ящик под номер ");
+    console.say("\tПеред вами 3 ящика. В ящик под номер ");
     console.write({&y, 1});
-    console.write(" была спрятана монетка.\n");
+    console.say(" была спрятана монетка.\n");
     console.write("\n"
                   "                \t----- ----- -----\n"
                   "                \t- 1 - - 2 - - 3 -\n"
                   "                \t----- ----- -----\n"
                   "                \n");
-    console.write("\tЯщики пронумерованны цифрами от 1 до 3\n");
+    console.say("\tЯщики пронумерованны цифрами от 1 до 3\n");
 
     const WholeNumber sh = console.ask_number("\tНапишите сколько раз вы хотите перемешать ящики: ");
-    // Unshuffled boxes stand in the order 1, 2, 3: the coin's box at its own number.
-    int i = namber;
+    // Until a shuffle moves them, the boxes stand in the order 1, 2, 3.
+    BoxOrder a = BoxOrder::unshuffled();
     for (std::uint64_t c = 0, n = times(sh); c < n; ++c) {
-        std::array<char, 3> a = {'1', '2', '3'};
-        random.shuffle(a);
-        const auto line = order_line(a);
-        console.write({line.data(), line.size()});
-        i = position_of(y, a);
+        a = random.shuffle_boxes();
+        console.write(a.line());
     }
+    const int i = a.position_of(namber);
 
     console.write("\n"
                   "                \t----- ----- -----\n"
                   "                \t- - - - - - - - -\n"
                   "                \t----- ----- -----\n"
                   "                \n");
-    console.write("\tУгадайте в каком ящике лежит манета\n");
+    console.say("\tУгадайте в каком ящике лежит манета\n");
     const WholeNumber answer = console.ask_number("");
     if (equals(answer, static_cast<std::uint64_t>(i)))
-        console.write("\tПоздравляю вы угадали:)\n");
+        console.say("\tПоздравляю вы угадали:)\n");
     else
-        console.write("\tК сожелению вы не угадали:(\n");
+        console.say("\tК сожелению вы не угадали:(\n");
     console.ask_line("");
 }
 

@@ -1,10 +1,14 @@
+#include "console_encoding.h"
 #include "program.h"
 #include "random_source.h"
 #include "standard_streams.h"
 
+#include <utility>
+
 int main()
 {
+    auto conversion = shell_game::console_conversion();
     shell_game::StandardStreams streams;
     shell_game::RandomSource random;
-    return shell_game::run_program(streams, random);
+    return shell_game::run_program(streams, random, std::move(conversion));
 }

@@ -6,18 +6,18 @@ namespace shell_game {
 
 void run_menu(Console& console, RandomSource& random)
 {
-    console.write("\n"
-                  "\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n"
-                  "\n"
-                  "\tМЕНЮ\n"
-                  "\n"
-                  "\t1.Играть\n"
-                  "\t2.Выход\n"
-                  "\n"
-                  "\n");
+    console.say("\n"
+                "\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n"
+                "\n"
+                "\tМЕНЮ\n"
+                "\n"
+                "\t1.Играть\n"
+                "\t2.Выход\n"
+                "\n"
+                "\n");
     WholeNumber k = console.ask_number("\tВыберите цифру:");
     while (!equals(k, 1) && !equals(k, 2)) {
-        console.write("\tТакого пункта в меню нет.\n");
+        console.say("\tТакого пункта в меню нет.\n");
         k = console.ask_number("\tВыберите цифру:");
     }
     if (equals(k, 2))

@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace shell_game {
 
@@ -19,16 +20,16 @@ int fail(Console& console, Channel& channel, const std::string& what)
         console.flush();
     } catch (const Failure&) {
     }
-    channel.report("shell_game: " + what);
+    channel.report(console.encoded("shell_game: " + what));
     return 1;
 }
 
 }  // namespace
 
-int run_program(Channel& channel, RandomSource& random)
+int run_program(Channel& channel, RandomSource& random, std::unique_ptr<TextConversion> conversion)
 {
     // The console's buffers are too large for every caller's stack.
-    const auto console = std::make_unique<Console>(channel);
+    const auto console = std::make_unique<Console>(channel, std::move(conversion));
     try {
         run_menu(*console, random);
         console->flush();

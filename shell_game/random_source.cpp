@@ -9,7 +9,7 @@ namespace shell_game {
 
 namespace {
 
-constexpr int orders_per_draw = 24;  // 6^24 < 2^64 <= 6^25
+constexpr int orders_per_draw = 24;  // 2 * 6^24 < 2^64, room for the end mark
 
 constexpr std::uint64_t power_of_six(int exponent)
 {
@@ -32,8 +32,8 @@ void RandomSource::refill_orders()
 {
     if (!seeded_)
         seed();
-    orders_ = std::uniform_int_distribution<std::uint64_t>(0, power_of_six(orders_per_draw) - 1)(engine_);
-    orders_left_ = orders_per_draw;
+    constexpr std::uint64_t end = power_of_six(orders_per_draw);
+    orders_ = end + std::uniform_int_distribution<std::uint64_t>(0, end - 1)(engine_);
 }
 
 void RandomSource::seed()

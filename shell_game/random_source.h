@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
+#include "box_order.h"
+
 #include <cstdint>
 #include <random>
-#include <utility>
 
 namespace shell_game {
 
@@ -18,18 +18,14 @@ public:
     // 1, 2 or 3, each with the same chance.
     int draw_box();
 
-    // Puts the three boxes of a into one of their six orders, each with the same chance, whatever
-    // came before.
-    void shuffle(std::array<char, 3>& a)
+    // One of the six orders of the boxes, each with the same chance, whatever came before.
+    BoxOrder shuffle_boxes()
     {
-        if (orders_left_ == 0)
+        if (orders_ == drawn_out)
             refill_orders();
-        --orders_left_;
-        const auto order = static_cast<unsigned>(orders_ % 6);
-        orders_ /= 6;
-        std::swap(a[0], a[order / 2]);
-        if (order % 2 != 0)
-            std::swap(a[1], a[2]);
+        const auto number = static_cast<int>(orders_ % BoxOrder::count);
+        orders_ /= BoxOrder::count;
+        return BoxOrder(number);
     }
 
 private:
@@ -38,10 +34,11 @@ private:
 
     std::mt19937_64 engine_;
     bool seeded_ = false;
-    // Orders drawn ahead, as the base-6 digits of one uniform draw: each digit is an independent,
-    // uniform choice of one order in six.
-    std::uint64_t orders_ = 0;
-    int orders_left_ = 0;
+    // Orders drawn ahead: the base-6 digits of one uniform draw below 6^24, each digit an independent,
+    // uniform choice of one order in six. A leading digit 1 marks where they end, so that once all are
+    // taken the value is 1.
+    static constexpr std::uint64_t drawn_out = 1;
+    std::uint64_t orders_ = drawn_out;
 };
 
 }  // namespace shell_game

@@ -11,38 +11,43 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The six ASCII white-space characters: blank, tab, line feed, vertical tab, form feed, carriage return.
+bool is_white_space(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
 }  // namespace
 
 std::optional<WholeNumber> read_whole_number(std::string_view line)
 {
-    constexpr std::string_view white_space = " \t\n\v\f\r";
-    const auto first = line.find_first_not_of(white_space);
-    if (first == std::string_view::npos)
-        return std::nullopt;
-    line = line.substr(first, line.find_last_not_of(white_space) - first + 1);
+    const char* p = line.data();
+    const char* end = p + line.size();
+    while (p != end && is_white_space(*p))
+        ++p;
+    while (end != p && is_white_space(end[-1]))
+        --end;
 
-    std::size_t p = 0;
-    const bool negative = line[0] == '-';
-    if (negative || line[0] == '+')
-        p = 1;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '-' || *p == '+'))
+        ++p;
+    if (p == end || !is_digit(*p))
+        return std::nullopt;
 
     constexpr auto most = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t magnitude = 0;
-    bool after_digit = false;
-    for (; p < line.size(); ++p) {
-        const char c = line[p];
-        if (is_digit(c)) {
-            const auto digit = static_cast<unsigned>(c - '0');
-            magnitude = magnitude > (most - digit) / 10 ? most : magnitude * 10 + digit;
-            after_digit = true;
-        } else if (c == '_' && after_digit && p + 1 < line.size() && is_digit(line[p + 1])) {
-            after_digit = false;
-        } else {
+    for (;;) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        const bool fits = magnitude < most / 10 || (magnitude == most / 10 && digit <= most % 10);
+        magnitude = fits ? magnitude * 10 + digit : most;
+        if (++p == end)
+            break;
+        // Each step stands on a digit, so an underscore here follows one and must be followed by one.
+        if (*p == '_')
+            ++p;
+        if (p == end || !is_digit(*p))
             return std::nullopt;
-        }
     }
-    if (!after_digit)
-        return std::nullopt;
     return WholeNumber{negative && magnitude != 0, magnitude};
 }
 

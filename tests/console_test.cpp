@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,36 @@ TEST(Console, RefusesALineThatIsNoWholeNumberAndQuotesIt)
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "ожидалось целое число, а введено «1 2»");
     }
+}
+
+// Marks what it converts and counts how often it is asked.
+class MarkingConversion final : public shell_game::TextConversion {
+public:
+    explicit MarkingConversion(int& calls) : calls_(calls) {}
+    std::string convert(std::string_view text) const override
+    {
+        ++calls_;
+        return "[" + std::string(text) + "]";
+    }
+
+private:
+    int& calls_;
+};
+
+TEST(Console, ConvertsEachFixedTextOnceAndWritesBytesAsTheyStand)
+{
+    MemoryChannel channel("x\ny\n");
+    int calls = 0;
+    Console console(channel, std::make_unique<MarkingConversion>(calls));
+    for (int k = 0; k < 2; ++k) {
+        console.say("text");
+        console.write("1");
+        console.ask_line("prompt");
+    }
+    EXPECT_EQ(console.encoded("report"), "[report]");
+    console.flush();
+    EXPECT_EQ(channel.output, "[text]1[prompt][text]1[prompt]");
+    EXPECT_EQ(calls, 3);
 }
 
 }  // namespace

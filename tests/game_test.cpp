@@ -15,42 +15,18 @@
 namespace {
 
 using shell_game::RandomSource;
+using transcript::Game;
+using transcript::other_position;
 
-struct Draws {
-    int namber = 0;
-    std::vector<std::array<int, 3>> orders;
-
-    int last_position() const
-    {
-        const auto& last = orders.back();
-        return last[0] == namber ? 1 : last[1] == namber ? 2 : 3;
-    }
-};
-
-Draws draw_like_the_game(RandomSource& twin, int shuffles)
+Game draw_like_the_game(RandomSource& twin, int shuffles)
 {
-    Draws draws;
+    Game draws;
     draws.namber = twin.draw_box();
     for (int c = 0; c < shuffles; ++c) {
-        std::array<char, 3> a = {'1', '2', '3'};
-        twin.shuffle(a);
-        draws.orders.push_back({a[0] - '0', a[1] - '0', a[2] - '0'});
+        const std::string_view line = twin.shuffle_boxes().line();
+        draws.orders.push_back({line[4] - '0', line[9] - '0', line[14] - '0'});
     }
     return draws;
-}
-
-std::string game_text(const Draws& draws, bool right)
-{
-    std::string text = transcript::game_opening(draws.namber);
-    for (const auto& order : draws.orders)
-        text += transcript::order_line(order);
-    return text + transcript::closed_boxes + transcript::question +
-           (right ? transcript::right_verdict : transcript::wrong_verdict);
-}
-
-int other_position(int position)
-{
-    return position % 3 + 1;
 }
 
 TEST(Game, PlaysGameAfterGameByTheRules)
@@ -58,17 +34,17 @@ TEST(Game, PlaysGameAfterGameByTheRules)
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
         SCOPED_TRACE(seed);
         RandomSource twin(seed);
-        const Draws first = draw_like_the_game(twin, 3);
-        const Draws second = draw_like_the_game(twin, 1);
-        const std::string input = "1\nanything\n3\n +0" + std::to_string(first.last_position()) + " \n\n" +
-                                  "\n1\n" + std::to_string(other_position(second.last_position())) +
+        const Game first = draw_like_the_game(twin, 3);
+        const Game second = draw_like_the_game(twin, 1);
+        const std::string input = "1\nanything\n3\n +0" + std::to_string(first.position()) + " \n\n" +
+                                  "\n1\n" + std::to_string(other_position(second.position())) +
                                   "\nclosing\n";
 
         MemoryChannel channel(input, 5);
         RandomSource random(seed);
         EXPECT_EQ(shell_game::run_program(channel, random), 1);
-        EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + game_text(first, true) +
-                                      game_text(second, false) + transcript::rules + transcript::start_prompt);
+        EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + first.text(true) +
+                                      second.text(false) + transcript::rules + transcript::start_prompt);
         EXPECT_EQ(channel.reports, std::vector<std::string>{"shell_game: ввод закончился"});
     }
 }
@@ -79,13 +55,13 @@ TEST(Game, WithoutShufflesTheCoinsBoxStandsAtItsOwnNumber)
         for (const bool right : {true, false}) {
             SCOPED_TRACE(std::string(sh) + (right ? " right" : " wrong"));
             RandomSource twin(7);
-            const Draws draws = draw_like_the_game(twin, 0);
+            const Game draws = draw_like_the_game(twin, 0);
             const int guess = right ? draws.namber : other_position(draws.namber);
             MemoryChannel channel("1\n\n" + std::string(sh) + "\n" + std::to_string(guess) + "\n\n");
             RandomSource random(7);
             shell_game::run_program(channel, random);
             EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt +
-                                          game_text(draws, right) + transcript::rules +
+                                          draws.text(right) + transcript::rules +
                                           transcript::start_prompt);
         }
     }
@@ -96,11 +72,11 @@ TEST(Game, EveryOtherWholeNumberIsAWrongGuess)
     for (const char* guess : {"0", "4", "-1", "-0", "-2", "1000000000000000000000000000000000000001"}) {
         SCOPED_TRACE(guess);
         RandomSource twin(11);
-        const Draws draws = draw_like_the_game(twin, 2);
+        const Game draws = draw_like_the_game(twin, 2);
         MemoryChannel channel("1\n\n2\n" + std::string(guess) + "\n\n");
         RandomSource random(11);
         shell_game::run_program(channel, random);
-        EXPECT_TRUE(channel.output.ends_with(game_text(draws, false) + transcript::rules + transcript::start_prompt));
+        EXPECT_TRUE(channel.output.ends_with(draws.text(false) + transcript::rules + transcript::start_prompt));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,18 +28,31 @@ constexpr int clock_ms = 30'000;
 [[noreturn]] void start_program(const Launch& launch)
 {
     std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGPIPE, launch.ignore_sigpipe ? SIG_IGN : SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
     for (const auto& variable : launch.environment)
         putenv(const_cast<char*>(variable.c_str()));
-    std::vector<char*> argv{const_cast<char*>(SHELL_GAME_PATH)};
+    std::vector<char*> argv;
+    for (const auto& word : launch.wrapper)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(const_cast<char*>(SHELL_GAME_PATH));
     for (const auto& argument : launch.arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    execv(SHELL_GAME_PATH, argv.data());
+    execv(argv[0], argv.data());
     _exit(127);
+}
+
+// Without echo and output processing the screen holds exactly the program's own bytes.
+void make_plain(int terminal)
+{
+    termios mode{};
+    tcgetattr(terminal, &mode);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(terminal, TCSANOW, &mode);
 }
 
 void close_fd(int& fd)
@@ -50,7 +64,8 @@ void close_fd(int& fd)
 
 }  // namespace
 
-Player::Player(const Launch& launch) : terminal_(launch.console == Launch::Console::terminal)
+Player::Player(const Launch& launch)
+    : terminal_(launch.console == Launch::Console::terminal), output_read_limit_(launch.output_read_limit)
 {
     // A program that has gone makes our writes fail with EPIPE instead of killing the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -59,15 +74,12 @@ Player::Player(const Launch& launch) : terminal_(launch.console == Launch::Conso
         pid_ = forkpty(&master, nullptr, nullptr, nullptr);
         if (pid_ < 0)
             fail("forkpty");
+        // Both sides set the mode: the child before the program writes, the parent before it types.
         if (pid_ == 0) {
-            // Without echo and output processing the screen holds exactly the program's own bytes.
-            termios mode{};
-            tcgetattr(STDIN_FILENO, &mode);
-            mode.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-            mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-            tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+            make_plain(STDIN_FILENO);
             start_program(launch);
         }
+        make_plain(master);
         input_ = master;
         output_fd_ = fcntl(master, F_DUPFD_CLOEXEC, 0);
         return;
@@ -79,7 +91,10 @@ Player::Player(const Launch& launch) : terminal_(launch.console == Launch::Conso
     if (pid_ < 0)
         fail("fork");
     if (pid_ == 0) {
-        dup2(in[0], STDIN_FILENO);
+        if (launch.input == Launch::Input::pipe)
+            dup2(in[0], STDIN_FILENO);
+        else
+            close(STDIN_FILENO);
         dup2(err[1], STDERR_FILENO);
         if (launch.output == Launch::Output::pipe)
             dup2(out[1], STDOUT_FILENO);
@@ -121,9 +136,11 @@ bool Player::read_some(int timeout_ms)
             continue;
         char buffer[65536];
         const ssize_t got = read(fds[k].fd, buffer, sizeof buffer);
-        if (got > 0)
+        if (got > 0) {
             (k == 0 ? output_ : errors_).append(buffer, static_cast<std::size_t>(got));
-        else if (got == 0 || errno != EINTR)  // the end, or EIO on a terminal whose program has gone
+            if (k == 0 && output_.size() >= output_read_limit_)
+                close_fd(output_fd_);
+        } else if (got == 0 || errno != EINTR)  // the end, or EIO on a terminal whose program has gone
             close_fd(k == 0 ? output_fd_ : errors_fd_);
     }
     return true;
@@ -141,7 +158,7 @@ bool Player::wait_for(std::string_view text)
     return true;
 }
 
-void Player::type(std::string_view bytes)
+bool Player::type(std::string_view bytes)
 {
     // Output is taken in while typing, so that neither side can stall on a full pipe.
     while (!bytes.empty() && input_ >= 0) {
@@ -154,17 +171,18 @@ void Player::type(std::string_view bytes)
         if ((fds[1].revents | fds[2].revents) != 0)
             read_some(0);
         if ((fds[0].revents & (POLLERR | POLLHUP)) != 0)
-            return;  // the program has stopped reading
+            return false;  // the program has stopped reading
         if ((fds[0].revents & POLLOUT) == 0)
             continue;
         const ssize_t put = write(input_, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
         if (put > 0)
             bytes.remove_prefix(static_cast<std::size_t>(put));
         else if (errno == EPIPE)
-            return;
+            return false;
         else if (errno != EINTR && errno != EAGAIN)
             fail("write to the program");
     }
+    return bytes.empty();
 }
 
 void Player::end_input()
@@ -181,8 +199,9 @@ int Player::finish()
     while (std::chrono::steady_clock::now() < deadline && read_some(1000)) {
     }
     int status = 0;
+    rusage usage{};
     for (;;) {
-        const pid_t ended = waitpid(pid_, &status, WNOHANG);
+        const pid_t ended = wait4(pid_, &status, WNOHANG, &usage);
         if (ended == pid_)
             break;
         if (ended < 0)
@@ -192,6 +211,7 @@ int Player::finish()
         usleep(10'000);
     }
     pid_ = -1;
+    peak_memory_kib_ = usage.ru_maxrss;
     close_fd(input_);
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -4,6 +4,8 @@
 // own, answering each prompt only once it is on the screen. Every wait has a generous clock, so a
 // program that hangs fails the test instead of stalling the suite.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -11,10 +13,16 @@
 
 struct Launch {
     enum class Console { pipes, terminal };
+    enum class Input { pipe, closed };
     enum class Output { pipe, dev_full, closed };
 
     Console console = Console::pipes;
+    Input input = Input::pipe;                    // with pipes only
     Output output = Output::pipe;                 // with pipes only
+    // The reader of the output goes away once this many bytes have come, as `| head -c N` does.
+    std::size_t output_read_limit = SIZE_MAX;
+    bool ignore_sigpipe = false;                  // as a parent that ignores SIGPIPE leaves it
+    std::vector<std::string> wrapper;             // a command that runs the program, such as a memory checker
     std::vector<std::string> arguments;           // after the program's name
     std::vector<std::string> environment;         // NAME=VALUE, added to the test's own
 };
@@ -28,9 +36,9 @@ public:
 
     // Reads output until all of it ends with text; false if the program ends or the clock runs out first.
     bool wait_for(std::string_view text);
-    // Types the bytes as they stand; type_line adds the Enter.
-    void type(std::string_view bytes);
-    void type_line(std::string_view line) { type(std::string(line) + "\n"); }
+    // Types the bytes as they stand; type_line adds the Enter. False if the program stops taking input.
+    bool type(std::string_view bytes);
+    bool type_line(std::string_view line) { return type(std::string(line) + "\n"); }
     // The end of the input: the pipe closed, or Ctrl+D on the terminal.
     void end_input();
     // Ctrl+C on the terminal.
@@ -40,6 +48,9 @@ public:
 
     const std::string& output() const { return output_; }
     const std::string& errors() const { return errors_; }
+    // The program's peak resident memory in KiB, once finish() has returned. It counts the memory that
+    // the test held when it started the program, since the program begins as a copy of the test.
+    long peak_memory_kib() const { return peak_memory_kib_; }
 
 private:
     bool read_some(int timeout_ms);
@@ -49,6 +60,8 @@ private:
     int input_ = -1;
     int output_fd_ = -1;
     int errors_fd_ = -1;
+    std::size_t output_read_limit_;
+    long peak_memory_kib_ = 0;
     std::string output_;
     std::string errors_;
 };

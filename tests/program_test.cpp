@@ -14,23 +14,9 @@ namespace {
 
 using namespace transcript;
 
-// The coin's box and the orders, as one game's text shows them.
-struct Seen {
-    int namber = 0;
-    std::vector<std::array<int, 3>> orders;
-
-    int position() const
-    {
-        if (orders.empty())
-            return namber;
-        const auto& last = orders.back();
-        return last[0] == namber ? 1 : last[1] == namber ? 2 : 3;
-    }
-};
-
-Seen read_game(std::string_view text)
+Game read_game(std::string_view text)
 {
-    Seen seen;
+    Game seen;
     const std::string_view marker = "под номер ";
     const auto at = text.find(marker);
     EXPECT_NE(at, std::string_view::npos);
@@ -49,10 +35,6 @@ Launch on_terminal()
     return launch;
 }
 
-int other_position(int position)
-{
-    return position % 3 + 1;
-}
 
 // Plays one game at its prompts and gives back the text that the game must have written.
 std::string play_one_game(Player& player, int shuffles, bool right, const std::string& start_line = "",
@@ -64,17 +46,14 @@ std::string play_one_game(Player& player, int shuffles, bool right, const std::s
     EXPECT_TRUE(player.wait_for(shuffle_prompt));
     player.type_line(std::to_string(shuffles));
     EXPECT_TRUE(player.wait_for(question));
-    const Seen seen = read_game(std::string_view(player.output()).substr(begin));
+    const Game seen = read_game(std::string_view(player.output()).substr(begin));
     EXPECT_EQ(seen.orders.size(), static_cast<std::size_t>(std::max(shuffles, 0)));
     const int guess = right ? seen.position() : other_position(seen.position());
     player.type_line(" " + std::to_string(guess) + " ");
     EXPECT_TRUE(player.wait_for(right ? right_verdict : wrong_verdict));
     player.type_line(closing_line);
 
-    std::string text = game_opening(seen.namber);
-    for (const auto& order : seen.orders)
-        text += order_line(order);
-    return text + closed_boxes + question + (right ? right_verdict : wrong_verdict);
+    return seen.text(right);
 }
 
 TEST(Program, LeavesAtChoiceTwoWithNothingMoreWritten)
@@ -152,7 +131,6 @@ TEST(Program, AFailedReadCutsTheOutputAtItsPrompt)
         {"три\n", startup_screen + menu_prompt, no_number + "«три»\n"},
         {"1\n", opening, ended},
         {"1\n\n", shuffle_prompt, ended},
-        {"1\n\n", shuffle_prompt, ended},
         {"1\n\n1 0\n", shuffle_prompt, no_number + "«1 0»\n"},
         {"1\n\n2\n", closed_boxes + question, ended},
         {"1\n\n2\n1.5\n", closed_boxes + question, no_number + "«1.5»\n"},
@@ -185,7 +163,7 @@ TEST(Program, OutputThatCannotBeWrittenIsAFailure)
 TEST(Program, WritesEveryOrderLineInARow)
 {
     const Outcome outcome = play("1\n\n50\n1\n\n");
-    const Seen seen = read_game(outcome.output);
+    const Game seen = read_game(outcome.output);
     ASSERT_EQ(seen.orders.size(), 50u);
     std::string lines;
     for (const auto& order : seen.orders)

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,11 +25,12 @@ double chi_square(const std::vector<long>& counts)
     return sum;
 }
 
-int order_index(const std::array<char, 3>& a)
+int order_index(shell_game::BoxOrder order)
 {
-    static const std::map<std::string, int> orders = {{"123", 0}, {"132", 1}, {"213", 2},
-                                                      {"231", 3}, {"312", 4}, {"321", 5}};
-    return orders.at(std::string(a.begin(), a.end()));
+    static const std::map<std::string, int> orders = {
+        {"\t ['1', '2', '3']\n", 0}, {"\t ['1', '3', '2']\n", 1}, {"\t ['2', '1', '3']\n", 2},
+        {"\t ['2', '3', '1']\n", 3}, {"\t ['3', '1', '2']\n", 4}, {"\t ['3', '2', '1']\n", 5}};
+    return orders.at(std::string(order.line()));
 }
 
 TEST(RandomSource, DrawsEveryBoxAlike)
@@ -52,9 +52,7 @@ TEST(RandomSource, ShufflesToEveryOrderAlikeAndIndependently)
     int previous = -1;
     for (int k = 0; k < 360'000; ++k) {
         const int box = k % 7 == 0 ? random.draw_box() : 0;
-        std::array<char, 3> a = {'1', '2', '3'};
-        random.shuffle(a);
-        const int order = order_index(a);
+        const int order = order_index(random.shuffle_boxes());
         ++single[static_cast<std::size_t>(order)];
         if (previous >= 0)
             ++pairs[static_cast<std::size_t>(previous * 6 + order)];

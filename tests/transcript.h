@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace transcript {
 
@@ -56,6 +57,36 @@ inline std::string order_line(const std::array<int, 3>& a)
 inline std::string game_opening(int namber)
 {
     return rules + start_prompt + hiding_line(namber) + open_boxes + numbering + shuffle_prompt;
+}
+
+// One game as the player sees it: the coin's box and the orders shown.
+struct Game {
+    int namber = 0;
+    std::vector<std::array<int, 3>> orders;
+
+    // Where the coin's box stands after the last shuffle; with none, at its own number.
+    int position() const
+    {
+        if (orders.empty())
+            return namber;
+        const auto& last = orders.back();
+        return last[0] == namber ? 1 : last[1] == namber ? 2 : 3;
+    }
+
+    // The game's text from its rules line to the verdict.
+    std::string text(bool right) const
+    {
+        std::string text = game_opening(namber);
+        for (const auto& order : orders)
+            text += order_line(order);
+        return text + closed_boxes + question + (right ? right_verdict : wrong_verdict);
+    }
+};
+
+// A position other than the given one.
+inline int other_position(int position)
+{
+    return position % 3 + 1;
 }
 
 }  // namespace transcript

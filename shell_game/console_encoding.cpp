@@ -1,0 +1,87 @@
+#include "console_encoding.h"
+
+#include <cerrno>
+#include <clocale>
+#include <iconv.h>
+#include <langinfo.h>
+
+namespace shell_game {
+
+namespace {
+
+// Every letter that a Russian text may use; a codeset that holds these holds all of the program's texts.
+constexpr std::string_view russian_letters = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+
+class IconvConversion final : public TextConversion {
+public:
+    explicit IconvConversion(iconv_t descriptor) : descriptor_(descriptor) {}
+    ~IconvConversion() override { iconv_close(descriptor_); }
+    IconvConversion(const IconvConversion&) = delete;
+    IconvConversion& operator=(const IconvConversion&) = delete;
+
+    // A character that the codeset lacks and cannot transliterate comes out as '?', and so does a byte
+    // that is not UTF-8, though the program's texts and quoted input hold none.
+    std::string convert(std::string_view text) const override
+    {
+        std::string out;
+        char buffer[256];
+        iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+        auto* in = const_cast<char*>(text.data());
+        std::size_t in_left = text.size();
+        while (in_left > 0) {
+            char* put = buffer;
+            std::size_t put_left = sizeof buffer;
+            const std::size_t done = iconv(descriptor_, &in, &in_left, &put, &put_left);
+            const bool bad_byte = done == static_cast<std::size_t>(-1) && errno != E2BIG;
+            out.append(buffer, static_cast<std::size_t>(put - buffer));
+            if (bad_byte) {
+                out += '?';
+                ++in;
+                --in_left;
+            }
+        }
+        return out;
+    }
+
+    // Whether text converts with nothing lost or transliterated.
+    bool holds(std::string_view text) const
+    {
+        iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+        auto* in = const_cast<char*>(text.data());
+        std::size_t in_left = text.size();
+        std::string out(text.size() * 4, '\0');
+        char* put = out.data();
+        std::size_t put_left = out.size();
+        return iconv(descriptor_, &in, &in_left, &put, &put_left) == 0;
+    }
+
+private:
+    iconv_t descriptor_;
+};
+
+}  // namespace
+
+std::unique_ptr<TextConversion> console_conversion()
+{
+    // Only the character type is taken from the locale: it names the codeset, and the other categories
+    // cost start-up time for nothing. The C library's messages, strerror's among them, stay ASCII, so
+    // every report is UTF-8 before it is converted. A locale that is not installed leaves the C locale.
+    std::setlocale(LC_CTYPE, "");
+    const std::string codeset = nl_langinfo(CODESET);
+
+    // A codeset that cannot hold the texts gets UTF-8. So does the C locale, whose ASCII ("ANSI_X3.4-1968")
+    // holds no Cyrillic letter: nearly every terminal and container today is UTF-8, and modern language
+    // runtimes make the same choice for that locale.
+    if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968")
+        return nullptr;
+    const iconv_t exact = iconv_open(codeset.c_str(), "UTF-8");
+    if (exact == reinterpret_cast<iconv_t>(-1) || !IconvConversion(exact).holds(russian_letters))
+        return nullptr;
+    // Transliteration stands in for the few signs of a report, such as « and », that a codeset may lack.
+    const iconv_t lenient = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
+    if (lenient == reinterpret_cast<iconv_t>(-1))
+        return nullptr;
+    return std::make_unique<IconvConversion>(lenient);
+}
+
+}  // namespace shell_game

@@ -1,0 +1,168 @@
+// The built program in consoles of other character encodings, set by the locale.
+
+#include "player.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <iconv.h>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace transcript;
+
+// A folder of locales made for the tests with localedef, which needs no root: glibc takes them through
+// LOCPATH.
+class LocaleFolder {
+public:
+    LocaleFolder()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "shell_game_locales.XXXXXX").string();
+        if (!mkdtemp(name.data()))
+            throw std::runtime_error("mkdtemp failed");
+        path_ = name;
+        make("ru_RU", "KOI8-R");
+        make("ru_RU", "CP1251");
+        make("ru_RU", "IBM866");
+        make("en_US", "ISO-8859-1");
+    }
+    ~LocaleFolder() { std::filesystem::remove_all(path_); }
+    LocaleFolder(const LocaleFolder&) = delete;
+    LocaleFolder& operator=(const LocaleFolder&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    void make(const std::string& source, const std::string& charmap)
+    {
+        const std::string command =
+            "localedef -i " + source + " -f " + charmap + " '" + path_ + "/" + source + "." + charmap + "'";
+        if (std::system(command.c_str()) != 0)
+            throw std::runtime_error("could not make a locale: " + command);
+    }
+
+    std::string path_;
+};
+
+const LocaleFolder& locales()
+{
+    static const LocaleFolder folder;
+    return folder;
+}
+
+// text, which is UTF-8, in codeset, as glibc's iconv converts it; transliterated where codeset lacks a sign.
+std::string converted(const std::string& text, const std::string& codeset)
+{
+    const iconv_t descriptor = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
+    if (descriptor == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("iconv does not know " + codeset);
+    std::string out(text.size() * 4, '\0');
+    auto* in = const_cast<char*>(text.data());
+    std::size_t in_left = text.size();
+    char* put = out.data();
+    std::size_t put_left = out.size();
+    const bool done = iconv(descriptor, &in, &in_left, &put, &put_left) != static_cast<std::size_t>(-1);
+    iconv_close(descriptor);
+    if (!done)
+        throw std::runtime_error("iconv cannot convert the text to " + codeset);
+    out.resize(out.size() - put_left);
+    return out;
+}
+
+struct Case {
+    std::string locale;      // LC_ALL
+    std::string codeset;     // what the program must write in
+    bool generated = false;  // one of the folder's locales
+
+    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.locale << " in " << c.codeset; }
+};
+
+Launch launch_in(const Case& console)
+{
+    Launch launch;
+    launch.environment.push_back("LC_ALL=" + console.locale);
+    if (console.generated)
+        launch.environment.push_back("LOCPATH=" + locales().path());
+    return launch;
+}
+
+// The program's output and its report, both given here in UTF-8, in the console's codeset.
+void expect_streams(const Outcome& outcome, const Case& console, const std::string& output,
+                    const std::string& errors)
+{
+    EXPECT_EQ(outcome.output, converted(output, console.codeset));
+    EXPECT_EQ(outcome.errors, converted(errors, console.codeset));
+    EXPECT_EQ(outcome.status, 1);
+}
+
+class InConsole : public testing::TestWithParam<Case> {};
+
+// A whole game with no shuffle, where the coin's box is where it was hidden; the guess 1 is right only
+// when that is box 1. The next game starts, and then the input ends.
+TEST_P(InConsole, WritesEveryTextInTheConsolesEncoding)
+{
+    const Case& console = GetParam();
+    const Outcome outcome = play("1\n\n0\n1\n\n", launch_in(console));
+    const std::string marker = converted("под номер ", console.codeset);
+    const auto at = outcome.output.find(marker);
+    ASSERT_NE(at, std::string::npos) << outcome.output;
+    const int namber = outcome.output[at + marker.size()] - '0';
+    const std::string expected = startup_screen + menu_prompt + game_opening(namber) + closed_boxes + question +
+                                 (namber == 1 ? right_verdict : wrong_verdict) + rules + start_prompt;
+    expect_streams(outcome, console, expected, "shell_game: ввод закончился\n");
+}
+
+// The report quotes the input: "три" typed in the console's own encoding is no UTF-8, so it is escaped,
+// and signs such as « that the codeset lacks are transliterated.
+TEST_P(InConsole, ReportsInTheConsolesEncoding)
+{
+    const Case& console = GetParam();
+    const std::string typed = converted("три", console.codeset);
+    const Outcome outcome = play(typed + "\n", launch_in(console));
+    std::string shown;
+    for (const unsigned char c : typed) {
+        constexpr char hex[] = "0123456789abcdef";
+        shown += c < 0x80 || console.codeset == "UTF-8" ? std::string(1, static_cast<char>(c))
+                                                        : std::string("\\x") + hex[c >> 4] + hex[c & 0xfu];
+    }
+    expect_streams(outcome, console, startup_screen + menu_prompt,
+                   "shell_game: ожидалось целое число, а введено «" + shown + "»\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, InConsole,
+    testing::Values(Case{"ru_RU.KOI8-R", "KOI8-R", true}, Case{"ru_RU.CP1251", "CP1251", true},
+                    Case{"ru_RU.IBM866", "IBM866", true},
+                    // Latin-1 holds no Cyrillic letter, the C locale's ASCII neither: UTF-8 then.
+                    Case{"en_US.ISO-8859-1", "UTF-8", true}, Case{"C", "UTF-8"}, Case{"POSIX", "UTF-8"},
+                    Case{"C.UTF-8", "UTF-8"}, Case{"xx_NO.SUCH-LOCALE", "UTF-8"}),
+    [](const testing::TestParamInfo<Case>& info) {
+        std::string name = info.param.locale;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+// A player at a KOI8-R terminal is shown the menu in KOI8-R before being asked.
+TEST(InTerminal, ShowsTheMenuInTheTerminalsEncoding)
+{
+    Launch launch = launch_in(Case{"ru_RU.KOI8-R", "KOI8-R", true});
+    launch.console = Launch::Console::terminal;
+    Player player(launch);
+    const std::string screen = converted(startup_screen + menu_prompt, "KOI8-R");
+    ASSERT_TRUE(player.wait_for(screen));
+    player.type_line("2");
+    EXPECT_EQ(player.finish(), 0);
+    EXPECT_EQ(player.output(), screen);
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+// The built program against input and output that a careless script or a hostile player may give it.
+
+#include "player.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <string>
+
+namespace {
+
+using namespace transcript;
+
+const std::string ended = "shell_game: ввод закончился\n";
+const std::string no_number = "shell_game: ожидалось целое число, а введено ";
+const std::string broken_pipe = "shell_game: не удалось вывести текст: Broken pipe\n";
+
+std::size_t order_lines(const std::string& output)
+{
+    std::size_t count = 0;
+    for (auto at = output.find("\t ['"); at != std::string::npos; at = output.find("\t ['", at + 1))
+        ++count;
+    return count;
+}
+
+TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
+{
+    constexpr std::size_t huge = 100u << 20;
+    const std::string cut_short = no_number + "«" + std::string(40, 'z') + "…»\n";
+    struct Case {
+        std::string before;
+        char filler;
+        std::string after;
+        int status;
+        std::string output_ends_with;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"", 'z', "\n", 1, startup_screen + menu_prompt, cut_short},
+        {"", '0', "2\n", 0, startup_screen + menu_prompt, ""},
+        {"1\n", 'z', "\n0\n7\n\n", 1, wrong_verdict + rules + start_prompt, ended},
+        {"1\n\n", 'z', "\n", 1, shuffle_prompt, cut_short},
+        {"1\n\n0\n", 'z', "\n", 1, closed_boxes + question, cut_short},
+        {"1\n\n0\n7\n", 'z', "\n", 1, wrong_verdict + rules + start_prompt, ended},
+    };
+    for (const auto& [before, filler, after, status, output_ends_with, errors] : cases) {
+        SCOPED_TRACE(testing::PrintToString(before) + " then " + filler);
+        Player player;
+        player.type(before);
+        // The line goes in piece by piece, so that the test, whose memory the program's peak includes
+        // from before its start, never holds it whole.
+        const std::string piece(1u << 20, filler);
+        for (std::size_t typed = 0; typed < huge; typed += piece.size())
+            player.type(piece);
+        player.type(after);
+        player.end_input();
+        EXPECT_EQ(player.finish(), status);
+        EXPECT_TRUE(player.output().ends_with(output_ends_with)) << player.output().substr(0, 400);
+        EXPECT_EQ(player.errors(), errors);
+        EXPECT_LT(player.peak_memory_kib(), (4 * huge + (64u << 20)) / 1024);
+    }
+}
+
+TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("2\0\n", 3), "«2\\x00»"},
+        {"2\f3\n", "«2\\x0c3»"},
+        {"\x1b[2J\n", "«\\x1b[2J»"},
+        {"2\xff\n", "«2\\xff»"},
+        {"\xd0\n", "«\\xd0»"},
+        {"\xc2\x9b" "2J\n", "«\\xc2\\x9b2J»"},
+        {"2\x7f\n", "«2\\x7f»"},
+        {"\\x1b\n", "«\\x5cx1b»"},
+        {"2\r\x08\n", "«2\\x0d\\x08»"},
+    };
+    for (const auto& [input, shown] : cases) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        const Outcome outcome = play(input);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
+        EXPECT_EQ(outcome.errors, no_number + shown + "\n");
+    }
+    const Outcome at_guess = play(std::string("1\n\n0\n\x00" "1\n", 8));
+    EXPECT_EQ(at_guess.status, 1);
+    EXPECT_TRUE(at_guess.output.ends_with(closed_boxes + question));
+    EXPECT_EQ(at_guess.errors, no_number + "«\\x001»\n");
+}
+
+TEST(Hostile, SetsAsideWhiteSpaceOfEveryKindAtTheEnds)
+{
+    for (const std::string input : {"\f2\r", "\f2\r\n", "\t\v 2\f\r\r\n", "\r2\n"}) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        const Outcome outcome = play(input);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
+        EXPECT_EQ(outcome.errors, "");
+    }
+}
+
+TEST(Hostile, TakesALastLineWithoutALineEndAtEveryRead)
+{
+    struct Case {
+        std::string input;
+        std::size_t orders;
+        std::string output_ends_with;
+    };
+    const Case cases[] = {
+        {"1", 0, rules + start_prompt},
+        {"1\nначать", 0, shuffle_prompt},
+        {"1\n\n2", 2, closed_boxes + question},
+        {"1\n\n0\n7", 0, wrong_verdict},
+        {"1\n\n0\n7\nдальше", 0, wrong_verdict + rules + start_prompt},
+    };
+    for (const auto& [input, orders, output_ends_with] : cases) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        const Outcome outcome = play(input);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(order_lines(outcome.output), orders);
+        EXPECT_TRUE(outcome.output.ends_with(output_ends_with)) << outcome.output;
+        EXPECT_EQ(outcome.errors, ended);
+    }
+}
+
+TEST(Hostile, FailsOnAClosedInput)
+{
+    Launch launch;
+    launch.input = Launch::Input::closed;
+    const Outcome outcome = play("", launch);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
+    EXPECT_TRUE(outcome.errors.starts_with("shell_game: не удалось прочитать ввод: ")) << outcome.errors;
+    EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
+}
+
+// Output to a reader that goes away after the given bytes, as `| head -c bytes` does.
+Launch with_gone_reader(std::size_t bytes, bool ignore_sigpipe)
+{
+    Launch launch;
+    launch.output_read_limit = bytes;
+    launch.ignore_sigpipe = ignore_sigpipe;
+    return launch;
+}
+
+// Whether SIGPIPE kills the program or its write fails with EPIPE, it must not go on.
+void expect_stopped_by_the_gone_reader(int status, const std::string& errors, bool ignore_sigpipe)
+{
+    if (ignore_sigpipe) {
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(errors, broken_pipe);
+    } else {
+        EXPECT_EQ(status, 128 + SIGPIPE);
+        EXPECT_EQ(errors, "");
+    }
+}
+
+TEST(Hostile, StopsWhenTheReaderOfItsOutputGoesAway)
+{
+    for (const bool ignore_sigpipe : {false, true}) {
+        SCOPED_TRACE(ignore_sigpipe ? "SIGPIPE ignored" : "SIGPIPE at its default");
+        Player player(with_gone_reader(1, ignore_sigpipe));
+        // Game after game for as long as the program takes them, as `yes` would feed it.
+        bool taking = player.type("1\n");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (taking && std::chrono::steady_clock::now() < deadline)
+            taking = player.type("\n1\n1\n\n");
+        EXPECT_FALSE(taking);
+        const int status = player.finish();
+        expect_stopped_by_the_gone_reader(status, player.errors(), ignore_sigpipe);
+    }
+}
+
+TEST(Hostile, StopsShufflingWhenTheReaderOfItsOutputGoesAway)
+{
+    for (const bool ignore_sigpipe : {false, true}) {
+        SCOPED_TRACE(ignore_sigpipe ? "SIGPIPE ignored" : "SIGPIPE at its default");
+        const std::string endless = "1\n\n1" + std::string(30, '0') + "\n";
+        const Outcome outcome = play(endless, with_gone_reader(4096, ignore_sigpipe));
+        expect_stopped_by_the_gone_reader(outcome.status, outcome.errors, ignore_sigpipe);
+        EXPECT_GT(order_lines(outcome.output), 3u);
+    }
+}
+
+}  // namespace
