@@ -66,7 +66,7 @@ std::unique_ptr<TextConversion> console_conversion()
     // Only the character type is taken from the locale: it names the codeset, and the other categories
     // cost start-up time for nothing. The C library's messages, strerror's among them, stay ASCII, so
     // every report is UTF-8 before it is converted. A locale that is not installed leaves the C locale.
-    std::setlocale(LC_CTYPE, "");
+    static_cast<void>(std::setlocale(LC_CTYPE, ""));
     const std::string codeset = nl_langinfo(CODESET);
 
     // A codeset that cannot hold the texts gets UTF-8. So does the C locale, whose ASCII ("ANSI_X3.4-1968")

@@ -11,7 +11,7 @@ namespace shell_game {
 // plays differently and a run that never plays never asks the system for randomness.
 class RandomSource {
 public:
-    RandomSource() = default;
+    RandomSource() = default;  // NOLINT(cert-msc32-c,cert-msc51-cpp): seeded at the first draw
     // The same draws in every run: for tests only.
     explicit RandomSource(std::uint64_t test_seed) : engine_(test_seed), seeded_(true) {}
 

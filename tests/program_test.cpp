@@ -173,7 +173,7 @@ TEST(Program, WritesEveryOrderLineInARow)
 
 TEST(Program, TakesAnyStartAndClosingLine)
 {
-    const std::string lines[] = {"", "буквы и letters", std::string("\0\xff\xfe\x1b[2J\r", 9),
+    const std::string lines[] = {"", "буквы и letters", std::string("\0\xff\xfe\x1b[2J\r", 8),
                                  std::string(1 << 20, 'z')};
     for (const auto& line : lines) {
         SCOPED_TRACE(line.size());

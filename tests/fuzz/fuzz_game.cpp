@@ -1,0 +1,225 @@
+// Whole runs of the program, menu and games, on any input bytes with a seeded engine. The first eight
+// bytes are the seed; the rest is what the player types. Each run's output is walked through the
+// dialogue, and anything that must always hold and does not is a crash.
+
+#include "program.h"
+#include "random_source.h"
+#include "transcript.h"
+#include "whole_number.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+void check(bool holds)
+{
+    if (!holds)
+        __builtin_trap();
+}
+
+// The program carries out any shuffle count, up to 2^64 - 1 of them; so a run whose output passes a
+// mebibyte, some fifty thousand order lines, is stopped here and dropped unchecked.
+struct OutputBound {};
+constexpr std::size_t output_bound = std::size_t{1} << 20;
+
+// Hands out the input one line at a time, so that each ask_line of the console makes its reads at
+// one place in the output, and notes that place and the bytes handed out there.
+class LineChannel final : public shell_game::Channel {
+public:
+    explicit LineChannel(std::string_view input) : input_(input) {}
+
+    std::size_t read(char* buffer, std::size_t size) override
+    {
+        const std::size_t line_end = input_.find('\n');
+        const std::size_t n = std::min(size, line_end == std::string_view::npos ? input_.size() : line_end + 1);
+        std::memcpy(buffer, input_.data(), n);
+        if (read_places.empty() || read_places.back() != output.size())
+            read_places.push_back(output.size());
+        given_at[output.size()].append(input_.data(), n);
+        if (n == 0)
+            ended_at = output.size();
+        input_.remove_prefix(n);
+        return n;
+    }
+
+    void write(const char* data, std::size_t size) override
+    {
+        if (output.size() + size > output_bound)
+            throw OutputBound{};
+        output.append(data, size);
+    }
+
+    void report(std::string_view line) noexcept override { reports.emplace_back(line); }
+
+    std::string output;
+    std::vector<std::size_t> read_places;
+    std::map<std::size_t, std::string> given_at;
+    std::optional<std::size_t> ended_at;  // where a read first found the input at its end
+    std::vector<std::string> reports;
+
+private:
+    std::string_view input_;
+};
+
+// Walks the output of a finished run from its start to the read at which the run ended.
+class Walk {
+public:
+    Walk(const LineChannel& channel, int status) : channel_(channel), status_(status), rest_(channel.output) {}
+
+    void run()
+    {
+        expect(transcript::startup_screen);
+        for (;;) {
+            expect(transcript::menu_prompt);
+            const auto k = number_read();
+            if (!k)
+                return ends_in_failure();
+            if (equals(*k, 2))
+                return ends_by_choice();
+            if (equals(*k, 1))
+                break;
+            expect(transcript::no_such_choice);
+        }
+        for (;;) {
+            expect(transcript::rules);
+            expect(transcript::start_prompt);
+            if (!line_read())
+                return ends_in_failure();
+            const int namber = hidden_box();
+            expect(transcript::open_boxes);
+            expect(transcript::numbering);
+            expect(transcript::shuffle_prompt);
+            const auto sh = number_read();
+            if (!sh)
+                return ends_in_failure();
+            int i = namber;
+            std::uint64_t order_lines = 0;
+            while (rest_.starts_with("\t [")) {
+                i = position_in_order_line(namber);
+                ++order_lines;
+            }
+            check(order_lines == (sh->negative ? 0 : sh->magnitude));
+            expect(transcript::closed_boxes);
+            expect(transcript::question);
+            const auto answer = number_read();
+            if (!answer)
+                return ends_in_failure();
+            expect(equals(*answer, static_cast<std::uint64_t>(i)) ? transcript::right_verdict
+                                                                 : transcript::wrong_verdict);
+            if (!line_read())
+                return ends_in_failure();
+        }
+    }
+
+private:
+    void expect(std::string_view text)
+    {
+        check(rest_.starts_with(text));
+        rest_.remove_prefix(text.size());
+    }
+
+    int hidden_box()
+    {
+        expect("\tПеред вами 3 ящика. В ящик под номер ");
+        check(!rest_.empty() && rest_[0] >= '1' && rest_[0] <= '3');
+        const int namber = rest_[0] - '0';
+        rest_.remove_prefix(1);
+        expect(" была спрятана монетка.\n");
+        return namber;
+    }
+
+    // Checks one order line, "\t ['2', '3', '1']\n" with the three labels in some order, and gives
+    // the position of the coin's label in it.
+    int position_in_order_line(int namber)
+    {
+        check(rest_.size() >= 18);
+        const std::array<int, 3> a = {rest_[4] - '0', rest_[9] - '0', rest_[14] - '0'};
+        std::array<int, 3> sorted = a;
+        std::sort(sorted.begin(), sorted.end());
+        check(sorted == std::array<int, 3>{1, 2, 3});
+        expect(transcript::order_line(a));
+        return a[0] == namber ? 1 : a[1] == namber ? 2 : 3;
+    }
+
+    // The line that the program read here, without its line end, or nothing at the end of the input.
+    // The program must have read here, unless it had found the input at its end before.
+    std::optional<std::string> line_read()
+    {
+        const std::size_t place = channel_.output.size() - rest_.size();
+        const auto given = channel_.given_at.find(place);
+        if (given == channel_.given_at.end()) {
+            check(channel_.ended_at && *channel_.ended_at < place);
+            return std::nullopt;
+        }
+        walked_read_places_.push_back(place);
+        if (given->second.empty())
+            return std::nullopt;
+        std::string line = given->second;
+        if (line.ends_with('\n'))
+            line.pop_back();
+        return line;
+    }
+
+    std::optional<shell_game::WholeNumber> number_read()
+    {
+        const auto line = line_read();
+        return line ? shell_game::read_whole_number(*line) : std::nullopt;
+    }
+
+    void ends_by_choice() const
+    {
+        check(status_ == 0 && channel_.reports.empty());
+        ends_here();
+    }
+
+    void ends_in_failure() const
+    {
+        check(status_ == 1 && channel_.reports.size() == 1);
+        const std::string& report = channel_.reports[0];
+        check(report.starts_with("shell_game: ") && report.find('\n') == std::string::npos);
+        ends_here();
+    }
+
+    // Nothing is written after the last read, and the program read only where the dialogue waits.
+    void ends_here() const
+    {
+        check(rest_.empty());
+        check(walked_read_places_ == channel_.read_places);
+    }
+
+    const LineChannel& channel_;
+    int status_;
+    std::string_view rest_;
+    std::vector<std::size_t> walked_read_places_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::uint64_t seed = 0;
+    const std::size_t seed_size = std::min(size, sizeof seed);
+    for (std::size_t k = 0; k < seed_size; ++k)
+        seed |= std::uint64_t{data[k]} << (8 * k);
+    const std::string_view input(reinterpret_cast<const char*>(data) + seed_size, size - seed_size);
+
+    LineChannel channel(input);
+    shell_game::RandomSource random(seed);
+    int status = 0;
+    try {
+        status = shell_game::run_program(channel, random);
+    } catch (const OutputBound&) {
+        return 0;
+    }
+    Walk(channel, status).run();
+    return 0;
+}

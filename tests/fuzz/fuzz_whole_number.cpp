@@ -1,0 +1,44 @@
+// The whole-number reader against a second, deliberately plain reading of the same rule: a regular
+// expression for the form and digit strings for the value. Any disagreement is a crash.
+
+#include "whole_number.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <regex>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The rule as the player is told it: ASCII white space at both ends, an optional sign, then digits with
+// single underscores between two of them.
+const std::regex whole_number_form(R"([ \t\n\v\f\r]*([+-]?)([0-9]+(?:_[0-9]+)*)[ \t\n\v\f\r]*)");
+
+std::optional<shell_game::WholeNumber> plain_reading(const std::string& line)
+{
+    std::smatch match;
+    if (!std::regex_match(line, match, whole_number_form))
+        return std::nullopt;
+    std::string digits;
+    for (const char c : match.str(2)) {
+        if (c != '_')
+            digits += c;
+    }
+    digits.erase(0, digits.find_first_not_of('0'));
+    const std::string most = "18446744073709551615";
+    const bool too_large = digits.size() > most.size() || (digits.size() == most.size() && digits > most);
+    const std::uint64_t magnitude = digits.empty() ? 0 : too_large ? std::stoull(most) : std::stoull(digits);
+    return shell_game::WholeNumber{match.str(1) == "-" && !digits.empty(), magnitude};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string line(reinterpret_cast<const char*>(data), size);
+    if (shell_game::read_whole_number(line) != plain_reading(line))
+        __builtin_trap();
+    return 0;
+}
