@@ -2,6 +2,7 @@
 
 #include "failure.h"
 
+#include <array>
 #include <exception>
 #include <string>
 
