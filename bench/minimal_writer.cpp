@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The least a program can do to write N bytes: 64 KiB writes of a buffer it never fills in. The game's
 // speed is measured against it.
 

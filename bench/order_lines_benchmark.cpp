@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shuffle loop of a game on its own: draw an order, put its line into the console's buffer.
 
 #include "console.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the program with its manual pages and desktop entry, and packages them as a Debian game.
 include(GNUInstallDirs)
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console_encoding.h"
 
 #include <cerrno>

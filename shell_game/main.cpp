@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "console_encoding.h"
 #include "program.h"
 #include "random_source.h"

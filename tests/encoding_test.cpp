@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program in consoles of other character encodings, set by the locale.
 
 #include "player.h"

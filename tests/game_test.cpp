@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs in memory with a seeded engine: a twin engine with the same seed tells in advance where
 // the coin is and how the boxes will stand, so each test can answer right or wrong on purpose.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program against input and output that a careless script or a hostile player may give it.
 
 #include "player.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Checks an installed tree of the game: ROOT is where it was unpacked, PREFIX where it believes it
 # lives (/usr for the Debian package). The manual pages must render without a warning, the desktop
 # entry must validate and name the program, and that program must leave at the menu choice 2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Two whole games of the built program under valgrind's memcheck: no bad access, no use of unset
 // memory, no leak.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Console streams in memory: the input handed out in chunks of a chosen size, the output kept, and the

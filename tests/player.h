@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Runs the built program the way a player or a script does: on pipes or on a pseudo-terminal of its

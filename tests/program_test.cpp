@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program, played the way a player or a script plays it.
 
 #include "player.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chances, checked on a fixed seed with a chi-square test at a 0.1% level: a biased or dependent
 // draw fails here every time, and a sound one never does, since the seed never changes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The program's texts as the player must see them, written out here on their own so that a change to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole runs of the program, menu and games, on any input bytes with a seeded engine. The first eight
 // bytes are the seed; the rest is what the player types. Each run's output is walked through the
 // dialogue, and anything that must always hold and does not is a crash.

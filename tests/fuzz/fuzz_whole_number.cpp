@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-number reader against a second, deliberately plain reading of the same rule: a regular
 // expression for the form and digit strings for the value. Any disagreement is a crash.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target once on each input file named on the command line, or on each file in a named
 // folder, so that the targets build with any compiler and their corpus is replayed by every test run.
 
