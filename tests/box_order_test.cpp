@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "box_order.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 
@@ -17,14 +19,13 @@ TEST(BoxOrder, MakesSixDistinctOrderLinesThatAgreeWithThePositions)
         const BoxOrder order(number);
         const std::string line(order.line());
         SCOPED_TRACE(line);
-        std::string form = line;
+        const std::array<int, 3> labels = transcript::labels_of(line);
         for (int position = 1; position <= 3; ++position) {
-            const char label = line[static_cast<std::size_t>(5 * position - 1)];
-            ASSERT_TRUE(label >= '1' && label <= '3');
-            EXPECT_EQ(order.position_of(label - '0'), position);
-            form[static_cast<std::size_t>(5 * position - 1)] = 'x';
+            const int box = labels[static_cast<std::size_t>(position - 1)];
+            ASSERT_TRUE(box >= 1 && box <= 3);
+            EXPECT_EQ(order.position_of(box), position);
         }
-        EXPECT_EQ(form, "\t ['x', 'x', 'x']\n");
+        EXPECT_EQ(line, transcript::order_line(labels));
         lines.insert(line);
     }
     EXPECT_EQ(lines.size(), 6u);

@@ -24,8 +24,7 @@ Game draw_like_the_game(RandomSource& twin, int shuffles)
     Game draws;
     draws.namber = twin.draw_box();
     for (int c = 0; c < shuffles; ++c) {
-        const std::string_view line = twin.shuffle_boxes().line();
-        draws.orders.push_back({line[4] - '0', line[9] - '0', line[14] - '0'});
+        draws.orders.push_back(transcript::labels_of(twin.shuffle_boxes().line()));
     }
     return draws;
 }

@@ -25,7 +25,7 @@ Game read_game(std::string_view text)
         return seen;
     seen.namber = text[at + marker.size()] - '0';
     for (auto line = text.find("\t ['"); line != std::string_view::npos; line = text.find("\t ['", line + 1))
-        seen.orders.push_back({text[line + 4] - '0', text[line + 9] - '0', text[line + 14] - '0'});
+        seen.orders.push_back(labels_of(text.substr(line)));
     return seen;
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace transcript {
@@ -52,6 +53,12 @@ inline std::string order_line(const std::array<int, 3>& a)
     for (int k = 0; k < 3; ++k)
         line += (k > 0 ? ", '" : "'") + std::to_string(a[k]) + "'";
     return line + "]\n";
+}
+
+// The labels of an order line, left to right, read at their places in such as "\t ['2', '3', '1']\n".
+inline std::array<int, 3> labels_of(std::string_view line)
+{
+    return {line[4] - '0', line[9] - '0', line[14] - '0'};
 }
 
 // The game's text from its rules line up to the shuffle prompt.

@@ -143,7 +143,7 @@ private:
     int position_in_order_line(int namber)
     {
         check(rest_.size() >= 18);
-        const std::array<int, 3> a = {rest_[4] - '0', rest_[9] - '0', rest_[14] - '0'};
+        const std::array<int, 3> a = transcript::labels_of(rest_);
         std::array<int, 3> sorted = a;
         std::sort(sorted.begin(), sorted.end());
         check(sorted == std::array<int, 3>{1, 2, 3});
