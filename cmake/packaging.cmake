@@ -54,7 +54,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
 
-if(SHELL_GAME_TESTS)
+# The tree is the same for every processor but the program, which a cross build's tests run under
+# emulation; the check of the tree, which starts the program itself, is the native build's.
+if(SHELL_GAME_TESTS AND NOT CMAKE_CROSSCOMPILING)
     # Installs into a scratch root and checks the tree the way a packager would.
     set(root ${CMAKE_CURRENT_BINARY_DIR}/installed)
     add_test(NAME install_into_scratch_root

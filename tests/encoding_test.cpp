@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -44,8 +45,11 @@ public:
 private:
     void make(const std::string& source, const std::string& charmap)
     {
-        const std::string command =
-            "localedef -i " + source + " -f " + charmap + " '" + path_ + "/" + source + "." + charmap + "'";
+        // In the byte order of the C library that reads them, which under emulation is not the one of the
+        // host's localedef.
+        const std::string byte_order = std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
+        const std::string command = "localedef " + byte_order + " -i " + source + " -f " + charmap + " '" + path_ +
+                                    "/" + source + "." + charmap + "'";
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("could not make a locale: " + command);
     }
@@ -86,6 +90,23 @@ struct Case {
     friend void PrintTo(const Case& c, std::ostream* out) { *out << c.locale << " in " << c.codeset; }
 };
 
+// Why the console cannot be had here, or nothing. Under emulation the tests meet the cross environment's
+// C library, which comes without iconv's modules: there only UTF-8 and ASCII convert. Elsewhere every
+// console must be at hand, and none is skipped.
+[[nodiscard]] std::string missing_here([[maybe_unused]] const Case& console)
+{
+#ifdef SHELL_GAME_EMULATOR
+    if (console.generated) {
+        const std::string charmap = console.locale.substr(console.locale.find('.') + 1);
+        const iconv_t descriptor = iconv_open(charmap.c_str(), "UTF-8");
+        if (descriptor == reinterpret_cast<iconv_t>(-1))
+            return "the cross environment's C library has no iconv module for " + charmap;
+        iconv_close(descriptor);
+    }
+#endif
+    return {};
+}
+
 Launch launch_in(const Case& console)
 {
     Launch launch;
@@ -111,6 +132,8 @@ class InConsole : public testing::TestWithParam<Case> {};
 TEST_P(InConsole, WritesEveryTextInTheConsolesEncoding)
 {
     const Case& console = GetParam();
+    if (const std::string reason = missing_here(console); !reason.empty())
+        GTEST_SKIP() << reason;
     const Outcome outcome = play("1\n\n0\n1\n\n", launch_in(console));
     const std::string marker = converted("под номер ", console.codeset);
     const auto at = outcome.output.find(marker);
@@ -126,6 +149,8 @@ TEST_P(InConsole, WritesEveryTextInTheConsolesEncoding)
 TEST_P(InConsole, ReportsInTheConsolesEncoding)
 {
     const Case& console = GetParam();
+    if (const std::string reason = missing_here(console); !reason.empty())
+        GTEST_SKIP() << reason;
     const std::string typed = converted("три", console.codeset);
     const Outcome outcome = play(typed + "\n", launch_in(console));
     std::string shown;
@@ -156,7 +181,10 @@ INSTANTIATE_TEST_SUITE_P(
 // A player at a KOI8-R terminal is shown the menu in KOI8-R before being asked.
 TEST(InTerminal, ShowsTheMenuInTheTerminalsEncoding)
 {
-    Launch launch = launch_in(Case{"ru_RU.KOI8-R", "KOI8-R", true});
+    const Case koi8_r{"ru_RU.KOI8-R", "KOI8-R", true};
+    if (const std::string reason = missing_here(koi8_r); !reason.empty())
+        GTEST_SKIP() << reason;
+    Launch launch = launch_in(koi8_r);
     launch.console = Launch::Console::terminal;
     Player player(launch);
     const std::string screen = converted(startup_screen + menu_prompt, "KOI8-R");

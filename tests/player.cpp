@@ -19,6 +19,14 @@ namespace {
 
 constexpr int clock_ms = 30'000;
 
+// A program built for another processor, which this machine cannot start by itself, starts under the
+// emulator that runs the tests.
+const std::vector<std::string> emulator_command = {
+#ifdef SHELL_GAME_EMULATOR
+    SHELL_GAME_EMULATOR
+#endif
+};
+
 [[noreturn]] void fail(const char* what)
 {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
@@ -37,6 +45,8 @@ constexpr int clock_ms = 30'000;
         putenv(const_cast<char*>(variable.c_str()));
     std::vector<char*> argv;
     for (const auto& word : launch.wrapper)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    for (const auto& word : emulator_command)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(const_cast<char*>(SHELL_GAME_PATH));
     for (const auto& argument : launch.arguments)
