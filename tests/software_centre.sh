@@ -22,8 +22,8 @@ trap 'rm -rf "$catalog"' EXIT
 report=$(appstreamcli compose --no-net --prefix="$prefix" --result-root="$catalog" --origin=shell-game "$root" 2>&1) ||
     fail "compose failed: $report"
 # A component that compose has doubts about is left out of the catalog and described in a hints file.
-hints=$(find "$catalog" -name '*hints*' -type f)
-[ -z "$hints" ] || fail "compose left hints: $(gzip -dcf $hints)"
+hints=$(find "$catalog" -name '*hints*' -type f -exec gzip -dcf {} +)
+[ -z "$hints" ] || fail "compose left hints: $hints"
 listing=$(gzip -dc "$catalog$prefix/share/swcatalog/xml/shell-game.xml.gz") || fail "compose wrote no catalog"
 echo "$listing" | grep -q "<id>$app_id</id>" || fail "the catalog does not list $app_id: $listing"
 for size in 64 128; do
