@@ -2,15 +2,22 @@
 # SPDX-License-Identifier: MIT
 # Checks an installed tree of the game: ROOT is where it was unpacked, PREFIX where it believes it
 # lives (/usr for the Debian package). The manual pages must render without a warning, the desktop
-# entry must validate and name the program, and that program must leave at the menu choice 2.
+# entry must validate and name the launcher and an installed icon, the launcher must start the program
+# and leave at the menu choice 2, and the notices and the changelog must be there for this version.
 set -eu
 root=$1
 prefix=$2
+app_id=io.github.shell_game.ShellGame
 
 fail() {
     echo "installed_files: $*" >&2
     exit 1
 }
+
+# Folders 0755, files 0644 or 0755, whatever the umask of whoever installed them.
+odd_modes=$(find "$root$prefix" -mindepth 1 \( -type d ! -perm 0755 \) -o \
+    \( -type f ! -perm 0644 ! -perm 0755 \) -o \( ! -type d ! -type f \))
+[ -z "$odd_modes" ] || fail "installed with odd modes or types: $odd_modes"
 
 # The one file of a manual page, whether gzipped or not.
 manual() {
@@ -29,19 +36,43 @@ for page in "$(manual man6)" "$(manual ru/man6)"; do
     mandoc -T lint -W warning "$page" || fail "mandoc warns on $page"
 done
 
-entry=$root$prefix/share/applications/shell_game.desktop
-[ -f "$entry" ] || fail "no desktop entry in share/applications"
+entry=$root$prefix/share/applications/$app_id.desktop
+[ -f "$entry" ] || fail "no $app_id.desktop in share/applications"
 warnings=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate failed: $warnings"
 [ -z "$warnings" ] || fail "desktop-file-validate warns: $warnings"
 
-program=$(sed -n 's/^Exec=//p' "$entry")
-[ -x "$root$program" ] || fail "the desktop entry runs $program, which was not installed"
+# The scalable icon, and PNGs of the sizes their folders name: the width and height in a PNG's header.
+icon=$(sed -n 's/^Icon=//p' "$entry")
+icons=$root$prefix/share/icons/hicolor
+grep -q '<svg' "$icons/scalable/apps/$icon.svg" || fail "no scalable icon $icon.svg"
+for size in 64 128; do
+    png=$icons/${size}x$size/apps/$icon.png
+    [ -f "$png" ] || fail "no ${size}x$size icon $icon.png"
+    dimensions=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' \n' '  ')
+    [ "$dimensions" = " 0 0 0 $size 0 0 0 $size " ] || fail "$png is not $size by $size:$dimensions"
+done
+
+launcher=$(sed -n 's/^Exec=//p' "$entry")
+[ -x "$root$launcher" ] || fail "the desktop entry runs $launcher, which was not installed"
 errors=$root/errors
 # The x keeps the prompt's tab from being cut off with the line ends; the status rides after it.
-output=$(printf '2\n' | LC_ALL=C.UTF-8 "$root$program" 2>"$errors"; echo "x$?")
+output=$(printf '2\n' | LC_ALL=C.UTF-8 "$root$launcher" 2>"$errors"; echo "x$?")
 status=${output##*x}
 output=${output%x*}
-[ "$status" -eq 0 ] || fail "$program left with status $status at the menu choice 2"
-[ ! -s "$errors" ] || fail "$program reported: $(cat "$errors")"
+[ "$status" -eq 0 ] || fail "$launcher left with status $status at the menu choice 2"
+[ ! -s "$errors" ] || fail "$launcher reported: $(cat "$errors")"
 expected=$(printf '\n\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n\n\tМЕНЮ\n\n\t1.Играть\n\t2.Выход\n\n\n\tВыберите цифру:')
-[ "$output" = "$expected" ] || fail "$program wrote another start-up screen: $output"
+[ "$output" = "$expected" ] || fail "$launcher wrote another start-up screen: $output"
+
+# The licence's notice, the runtime library exception for what is linked in, and the changelog's
+# newest entry for the version that the listing gives.
+docs=$root$prefix/share/doc/shell-game
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$docs/copyright" ||
+    fail "no machine-readable copyright in share/doc/shell-game"
+for licence in 'MIT' 'GPL-3+ with GCC-exception-3.1 exception'; do
+    grep -qx "License: $licence" "$docs/copyright" || fail "the copyright gives no text of $licence"
+done
+newest=$(gzip -dc "$docs/changelog.gz" | head -n 1) || fail "no changelog.gz in share/doc/shell-game"
+listed=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root$prefix/share/metainfo/$app_id.metainfo.xml")
+[ "$newest" = "shell-game ($listed) unstable; urgency=medium" ] ||
+    fail "the changelog's newest entry is not for version $listed: $newest"
