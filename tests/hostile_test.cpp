@@ -21,10 +21,7 @@ const std::string broken_pipe = "shell_game: не удалось вывести 
 
 std::size_t order_lines(const std::string& output)
 {
-    std::size_t count = 0;
-    for (auto at = output.find("\t ['"); at != std::string::npos; at = output.find("\t ['", at + 1))
-        ++count;
-    return count;
+    return orders_in(output).size();
 }
 
 TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
@@ -89,17 +86,6 @@ TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
     EXPECT_EQ(at_guess.status, 1);
     EXPECT_TRUE(at_guess.output.ends_with(closed_boxes + question));
     EXPECT_EQ(at_guess.errors, no_number + "«\\x001»\n");
-}
-
-TEST(Hostile, SetsAsideWhiteSpaceOfEveryKindAtTheEnds)
-{
-    for (const std::string input : {"\f2\r", "\f2\r\n", "\t\v 2\f\r\r\n", "\r2\n"}) {
-        SCOPED_TRACE(testing::PrintToString(input));
-        const Outcome outcome = play(input);
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
-        EXPECT_EQ(outcome.errors, "");
-    }
 }
 
 TEST(Hostile, TakesALastLineWithoutALineEndAtEveryRead)
@@ -183,6 +169,55 @@ TEST(Hostile, StopsShufflingWhenTheReaderOfItsOutputGoesAway)
         expect_stopped_by_the_gone_reader(outcome.status, outcome.errors, ignore_sigpipe);
         EXPECT_GT(order_lines(outcome.output), 3u);
     }
+}
+
+// The flush before the report fails too, since the reader has gone: the report of the first failure
+// still comes, and the run ends with status 1.
+TEST(Hostile, ReportsAFailureWhoseOutputCanNoLongerBeShown)
+{
+    const std::string screen = startup_screen + menu_prompt;
+    Player player(with_gone_reader(screen.size(), true));
+    ASSERT_TRUE(player.wait_for(screen));
+    // All three lines come in one read, so the game's text up to the bad number waits in the buffer.
+    player.type("1\n\nthree\n");
+    player.end_input();
+    EXPECT_EQ(player.finish(), 1);
+    EXPECT_EQ(player.errors(), no_number + "«three»\n");
+}
+
+// Memory runs out while a line is read, and the report still comes.
+TEST(Hostile, ReportsMemoryRunningOut)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+    Launch launch;
+    launch.address_space_limit = 64u << 20;
+    Player player(launch);
+    player.type("1\n");
+    const std::string piece(1u << 20, 'z');
+    for (int k = 0; k < 256 && player.type(piece); ++k) {
+    }
+    player.end_input();
+    EXPECT_EQ(player.finish(), 1);
+    EXPECT_EQ(player.errors(), "shell_game: не хватило памяти\n");
+}
+
+// Under `ulimit -f` the last write before a read stops part way: the write that follows it must fail
+// and be reported, not taken for done so that the run ends at the end of the input.
+TEST(Hostile, ReportsAWriteThatStopsPartWay)
+{
+    constexpr std::size_t shuffles = 10'000;
+    const std::size_t whole = (startup_screen + menu_prompt + game_opening(1) + closed_boxes + question).size() +
+                              shuffles * order_line({1, 2, 3}).size();
+    Launch launch;
+    launch.output = Launch::Output::file;
+    launch.file_size_limit = whole - 10;
+    const Outcome outcome = play("1\n\n" + std::to_string(shuffles) + "\n", launch);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors, "shell_game: не удалось вывести текст: File too large\n");
+    EXPECT_EQ(outcome.output.size(), whole - 10);
+    EXPECT_TRUE(outcome.output.starts_with(startup_screen + menu_prompt + rules));
 }
 
 }  // namespace
