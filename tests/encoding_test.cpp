@@ -64,13 +64,16 @@ public:
     {
         if (const auto found = loaded_.find(locale); found != loaded_.end())
             return found->second;
-        // newlocale reads LOCPATH at each call; the test's own environment is left as it was.
+        // Through setlocale and a copy, since newlocale does not free what it reads from LOCPATH; the
+        // test's own locale and environment are left as they were.
         setenv("LOCPATH", path_with(locale).c_str(), 1);
-        const locale_t made = newlocale(LC_ALL_MASK, locale.c_str(), nullptr);
+        const bool set = std::setlocale(LC_ALL, locale.c_str()) != nullptr;
+        const locale_t copy = set ? duplocale(LC_GLOBAL_LOCALE) : nullptr;
+        std::setlocale(LC_ALL, "C");
         unsetenv("LOCPATH");
-        if (made == nullptr)
+        if (copy == nullptr)
             throw std::runtime_error("could not load the locale " + locale);
-        return loaded_.emplace(locale, made).first->second;
+        return loaded_.emplace(locale, copy).first->second;
     }
 
 private:
@@ -225,10 +228,10 @@ TEST(Report, GivesTheReasonOfAStreamErrorInTheConsolesEncoding)
         {Launch::Input::closed, Launch::Output::pipe, EBADF, "не удалось прочитать ввод"},
         {Launch::Input::pipe, Launch::Output::dev_full, ENOSPC, "не удалось вывести текст"},
     };
-    const locale_t english = newlocale(LC_ALL_MASK, "C", nullptr);
+    // The test itself runs in the C locale, whose reasons are English.
     const locale_t russian = locales().load("ru_RU.UTF-8");
     // Without the C library's Russian translations the test would show nothing.
-    ASSERT_STRNE(strerror_l(ENOSPC, english), strerror_l(ENOSPC, russian));
+    ASSERT_STRNE(std::strerror(ENOSPC), strerror_l(ENOSPC, russian));
     for (const Case& console : {Case{"ru_RU.KOI8-R", "KOI8-R", true}, Case{"ru_RU.UTF-8", "UTF-8", true}}) {
         for (const auto& [input, output, error, what] : failings) {
             SCOPED_TRACE(console.locale + ": " + what);
@@ -238,14 +241,13 @@ TEST(Report, GivesTheReasonOfAStreamErrorInTheConsolesEncoding)
             const Outcome outcome = play("2\n", launch);
             EXPECT_EQ(outcome.status, 1);
             std::vector<std::string> reports;
-            for (const locale_t language : {english, russian}) {
-                const std::string report = "shell_game: " + what + ": " + strerror_l(error, language) + "\n";
+            for (const char* reason : {std::strerror(error), strerror_l(error, russian)}) {
+                const std::string report = "shell_game: " + what + ": " + reason + "\n";
                 reports.push_back(converted(report, console.codeset, locales().load(console.locale)));
             }
             EXPECT_NE(std::find(reports.begin(), reports.end(), outcome.errors), reports.end()) << outcome.errors;
         }
     }
-    freelocale(english);
 }
 
 }  // namespace

@@ -19,10 +19,18 @@ const std::string ended = "shell_game: ввод закончился\n";
 const std::string no_number = "shell_game: ожидалось целое число, а введено ";
 const std::string broken_pipe = "shell_game: не удалось вывести текст: Broken pipe\n";
 
-std::size_t order_lines(const std::string& output)
-{
-    return orders_in(output).size();
-}
+// Whether the program, built with the same flags as the tests, runs under AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
 
 TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
 {
@@ -106,7 +114,7 @@ TEST(Hostile, TakesALastLineWithoutALineEndAtEveryRead)
         SCOPED_TRACE(testing::PrintToString(input));
         const Outcome outcome = play(input);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(order_lines(outcome.output), orders);
+        EXPECT_EQ(orders_in(outcome.output).size(), orders);
         EXPECT_TRUE(outcome.output.ends_with(output_ends_with)) << outcome.output;
         EXPECT_EQ(outcome.errors, ended);
     }
@@ -167,7 +175,7 @@ TEST(Hostile, StopsShufflingWhenTheReaderOfItsOutputGoesAway)
         const std::string endless = "1\n\n1" + std::string(30, '0') + "\n";
         const Outcome outcome = play(endless, with_gone_reader(4096, ignore_sigpipe));
         expect_stopped_by_the_gone_reader(outcome.status, outcome.errors, ignore_sigpipe);
-        EXPECT_GT(order_lines(outcome.output), 3u);
+        EXPECT_GT(orders_in(outcome.output).size(), 3u);
     }
 }
 
@@ -188,9 +196,8 @@ TEST(Hostile, ReportsAFailureWhoseOutputCanNoLongerBeShown)
 // Memory runs out while a line is read, and the report still comes.
 TEST(Hostile, ReportsMemoryRunningOut)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
-#endif
+    if (address_sanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
     Launch launch;
     launch.address_space_limit = 64u << 20;
     Player player(launch);

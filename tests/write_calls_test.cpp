@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +32,9 @@ Calls calls_for(const std::string& input, Outcome& outcome)
     close(fd);
     Launch launch;
     launch.wrapper = {STRACE_PATH, "-qq", "-e", "trace=read,write", "-o", trace};
+    // LeakSanitizer cannot run under ptrace; the other tests look for leaks in a sanitized build.
+    const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+    launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0"};
     outcome = play(input, launch);
     Calls calls;
     std::ifstream lines(trace);
