@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iconv.h>
-#include <locale.h>
 #include <map>
 #include <ostream>
 #include <stdexcept>

@@ -28,7 +28,7 @@ TEST(Quoted, ShowsPlainTextAndEscapesWhatATerminalWouldObey)
         {"три", "три"},
         {"\x1b[2J", "\\x1b[2J"},
         {std::string("2\0", 2), "2\\x00"},
-        {"a\tb\r\x7f", "a\\x09b\\x0d\\x7f"},
+        {"a\tb\r\x7f", R"(a\x09b\x0d\x7f)"},
         {"\\x41", "\\x5cx41"},
         {"\xff\xfe", escaped("\xff\xfe")},
         {"\xc2\x9b" "31m", escaped("\xc2\x9b") + "31m"},  // C1 control: CSI
