@@ -2,6 +2,8 @@
 #include "console.h"
 #include "failure.h"
 #include "memory_channel.h"
+#include "program.h"
+#include "random_source.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,23 @@ TEST(Console, SplitsLinesWhateverTheReadsBringIn)
     const std::string input = std::string("a\r\nb\n\n\rc\r\r\n") + std::string("\0\xff\n", 3) + "last";
     const std::vector<std::string> expected = {"a", "b", "", "\rc\r", std::string("\0\xff", 2), "last"};
     for (std::size_t chunk : {1, 2, 3, 7, 1 << 16}) {
+        SCOPED_TRACE(chunk);
+        MemoryChannel channel(input, chunk);
+        EXPECT_EQ(all_lines(channel), expected);
+    }
+}
+
+// Lines of every length around the widths at which the reader changes its way of looking for the line
+// end, one after another in the same read, so that each line end sits at every offset.
+TEST(Console, FindsTheLineEndAtEveryOffset)
+{
+    std::string input;
+    std::vector<std::string> expected;
+    for (std::size_t length = 0; length <= 80; ++length) {
+        expected.emplace_back(length, static_cast<char>('a' + length % 26));
+        input += expected.back() + (length % 2 == 0 ? "\n" : "\r\n");
+    }
+    for (std::size_t chunk : {15, 16, 17, 1 << 16}) {
         SCOPED_TRACE(chunk);
         MemoryChannel channel(input, chunk);
         EXPECT_EQ(all_lines(channel), expected);
@@ -72,6 +91,28 @@ TEST(Console, WritesNothingWhileTheAnswersAreAlreadyThere)
     console.flush();
     EXPECT_EQ(channel.writes, 2);
     EXPECT_EQ(channel.output.size(), 1000 * std::string("prompt: ").size());
+}
+
+// Whichever write fails, the run ends there: the bytes handed to it are not tried again when the
+// failure is reported, and nothing else is written.
+TEST(Console, NeverWritesAgainWhatAFailedWriteWasHanded)
+{
+    const std::string input = "1\n\n30000\n1\n\n";
+    MemoryChannel whole_run(input);
+    shell_game::RandomSource random(3);
+    EXPECT_EQ(shell_game::run_program(whole_run, random), 1);
+    for (const int failing_write : {1, 2, 5, 9}) {
+        SCOPED_TRACE(failing_write);
+        ASSERT_GT(whole_run.writes, failing_write);
+        MemoryChannel channel(input);
+        channel.failing_write = failing_write;
+        shell_game::RandomSource same(3);
+        EXPECT_EQ(shell_game::run_program(channel, same), 1);
+        EXPECT_EQ(channel.writes, failing_write);
+        EXPECT_TRUE(whole_run.output.starts_with(channel.output));
+        EXPECT_EQ(channel.reports,
+                  std::vector<std::string>{"shell_game: не удалось вывести текст: Resource temporarily unavailable"});
+    }
 }
 
 TEST(Console, KeepsTheOrderOfTextLargerThanItsBuffer)

@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <iconv.h>
+#include <map>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -22,7 +27,7 @@ namespace {
 using namespace transcript;
 
 // A folder of locales made for the tests with localedef, which needs no root: glibc takes them through
-// LOCPATH.
+// LOCPATH. Each is made when a test first asks for it.
 class LocaleFolder {
 public:
     LocaleFolder()
@@ -31,44 +36,71 @@ public:
         if (!mkdtemp(name.data()))
             throw std::runtime_error("mkdtemp failed");
         path_ = name;
-        make("ru_RU", "KOI8-R");
-        make("ru_RU", "CP1251");
-        make("ru_RU", "IBM866");
-        make("en_US", "ISO-8859-1");
     }
-    ~LocaleFolder() { std::filesystem::remove_all(path_); }
+    ~LocaleFolder()
+    {
+        for (const auto& [name, locale] : loaded_)
+            freelocale(locale);
+        std::filesystem::remove_all(path_);
+    }
     LocaleFolder(const LocaleFolder&) = delete;
     LocaleFolder& operator=(const LocaleFolder&) = delete;
 
-    const std::string& path() const { return path_; }
-
-private:
-    void make(const std::string& source, const std::string& charmap)
+    // The folder, holding the locale named such as "ru_RU.KOI8-R".
+    [[nodiscard]] const std::string& path_with(const std::string& locale)
     {
-        // In the byte order of the C library that reads them, which under emulation is not the one of the
-        // host's localedef.
-        const std::string byte_order = std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
-        const std::string command = "localedef " + byte_order + " -i " + source + " -f " + charmap + " '" + path_ +
-                                    "/" + source + "." + charmap + "'";
-        if (std::system(command.c_str()) != 0)
-            throw std::runtime_error("could not make a locale: " + command);
+        if (!std::filesystem::exists(path_ + "/" + locale)) {
+            const auto dot = locale.find('.');
+            // In the byte order of the C library that reads them, which under emulation is not the one of
+            // the host's localedef.
+            const std::string byte_order =
+                std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
+            const std::string command = "localedef " + byte_order + " -i " + locale.substr(0, dot) + " -f " +
+                                        locale.substr(dot + 1) + " '" + path_ + "/" + locale + "'";
+            if (std::system(command.c_str()) != 0)
+                throw std::runtime_error("could not make a locale: " + command);
+        }
+        return path_;
     }
 
+    // One of the folder's locales for the test itself to use.
+    [[nodiscard]] locale_t load(const std::string& locale)
+    {
+        if (const auto found = loaded_.find(locale); found != loaded_.end())
+            return found->second;
+        // Through setlocale and a copy, since newlocale does not free what it reads from LOCPATH; the
+        // test's own locale and environment are left as they were.
+        setenv("LOCPATH", path_with(locale).c_str(), 1);
+        const bool set = std::setlocale(LC_ALL, locale.c_str()) != nullptr;
+        const locale_t copy = set ? duplocale(LC_GLOBAL_LOCALE) : nullptr;
+        std::setlocale(LC_ALL, "C");
+        unsetenv("LOCPATH");
+        if (copy == nullptr)
+            throw std::runtime_error("could not load the locale " + locale);
+        return loaded_.emplace(locale, copy).first->second;
+    }
+
+private:
     std::string path_;
+    std::map<std::string, locale_t> loaded_;
 };
 
-const LocaleFolder& locales()
+LocaleFolder& locales()
 {
-    static const LocaleFolder folder;
+    static LocaleFolder folder;
     return folder;
 }
 
 // text, which is UTF-8, in codeset, as glibc's iconv converts it; transliterated where codeset lacks a sign.
-std::string converted(const std::string& text, const std::string& codeset)
+// glibc transliterates by the tables of the locale in use, so the conversion runs in the given one.
+std::string converted(const std::string& text, const std::string& codeset, locale_t in_locale = LC_GLOBAL_LOCALE)
 {
+    const locale_t before = uselocale(in_locale);
     const iconv_t descriptor = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
-    if (descriptor == reinterpret_cast<iconv_t>(-1))
+    if (descriptor == reinterpret_cast<iconv_t>(-1)) {
+        uselocale(before);
         throw std::runtime_error("iconv does not know " + codeset);
+    }
     std::string out(text.size() * 4, '\0');
     auto* in = const_cast<char*>(text.data());
     std::size_t in_left = text.size();
@@ -76,6 +108,7 @@ std::string converted(const std::string& text, const std::string& codeset)
     std::size_t put_left = out.size();
     const bool done = iconv(descriptor, &in, &in_left, &put, &put_left) != static_cast<std::size_t>(-1);
     iconv_close(descriptor);
+    uselocale(before);
     if (!done)
         throw std::runtime_error("iconv cannot convert the text to " + codeset);
     out.resize(out.size() - put_left);
@@ -112,7 +145,7 @@ Launch launch_in(const Case& console)
     Launch launch;
     launch.environment.push_back("LC_ALL=" + console.locale);
     if (console.generated)
-        launch.environment.push_back("LOCPATH=" + locales().path());
+        launch.environment.push_back("LOCPATH=" + locales().path_with(console.locale));
     return launch;
 }
 
@@ -192,6 +225,62 @@ TEST(InTerminal, ShowsTheMenuInTheTerminalsEncoding)
     player.type_line("2");
     EXPECT_EQ(player.finish(), 0);
     EXPECT_EQ(player.output(), screen);
+}
+
+// The report of a bad number that is cut short after 40 signs, each of which KOI8-R lacks and
+// transliterates to six bytes (⅒ to " 1/10 "): some 290 bytes in all, and every one of them comes.
+TEST(Report, ConvertsALongReportWhole)
+{
+    const Case console{"ru_RU.KOI8-R", "KOI8-R", true};
+    if (const std::string reason = missing_here(console); !reason.empty())
+        GTEST_SKIP() << reason;
+    std::string tenths;
+    for (int k = 0; k < 50; ++k)
+        tenths += "⅒";
+    const Outcome outcome = play(tenths + "\n", launch_in(console));
+    const std::string shown = tenths.substr(0, 40 * std::string("⅒").size());
+    const std::string report = "shell_game: ожидалось целое число, а введено «" + shown + "…»\n";
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors, converted(report, console.codeset, locales().load(console.locale)));
+}
+
+// The C library may give the reason of a read or write error in the locale's language, Russian here;
+// in whichever language it comes, the report is in the console's encoding, never garbled.
+TEST(Report, GivesTheReasonOfAStreamErrorInTheConsolesEncoding)
+{
+    struct Failing {
+        Launch::Input input;
+        Launch::Output output;
+        int error;
+        std::string what;
+    };
+    const Failing failings[] = {
+        {Launch::Input::closed, Launch::Output::pipe, EBADF, "не удалось прочитать ввод"},
+        {Launch::Input::pipe, Launch::Output::dev_full, ENOSPC, "не удалось вывести текст"},
+    };
+    const Case koi8_r{"ru_RU.KOI8-R", "KOI8-R", true};
+    if (const std::string reason = missing_here(koi8_r); !reason.empty())
+        GTEST_SKIP() << reason;
+    // The test itself runs in the C locale, whose reasons are English.
+    const locale_t russian = locales().load("ru_RU.UTF-8");
+    // Without the C library's Russian translations the test would show nothing.
+    ASSERT_STRNE(std::strerror(ENOSPC), strerror_l(ENOSPC, russian));
+    for (const Case& console : {koi8_r, Case{"ru_RU.UTF-8", "UTF-8", true}}) {
+        for (const auto& [input, output, error, what] : failings) {
+            SCOPED_TRACE(console.locale + ": " + what);
+            Launch launch = launch_in(console);
+            launch.input = input;
+            launch.output = output;
+            const Outcome outcome = play("2\n", launch);
+            EXPECT_EQ(outcome.status, 1);
+            std::vector<std::string> reports;
+            for (const char* reason : {std::strerror(error), strerror_l(error, russian)}) {
+                const std::string report = "shell_game: " + what + ": " + reason + "\n";
+                reports.push_back(converted(report, console.codeset, locales().load(console.locale)));
+            }
+            EXPECT_NE(std::find(reports.begin(), reports.end(), outcome.errors), reports.end()) << outcome.errors;
+        }
+    }
 }
 
 }  // namespace

@@ -19,13 +19,25 @@ const std::string ended = "shell_game: ввод закончился\n";
 const std::string no_number = "shell_game: ожидалось целое число, а введено ";
 const std::string broken_pipe = "shell_game: не удалось вывести текст: Broken pipe\n";
 
-std::size_t order_lines(const std::string& output)
-{
-    std::size_t count = 0;
-    for (auto at = output.find("\t ['"); at != std::string::npos; at = output.find("\t ['", at + 1))
-        ++count;
-    return count;
-}
+// Whether the program, built with the same flags as the tests, runs under AddressSanitizer.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+// Whether the program runs under qemu-user, whose address space is the emulator's.
+#ifdef SHELL_GAME_EMULATOR
+constexpr bool emulated = true;
+#else
+constexpr bool emulated = false;
+#endif
 
 TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
 {
@@ -91,17 +103,6 @@ TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
     EXPECT_EQ(at_guess.errors, no_number + "«\\x001»\n");
 }
 
-TEST(Hostile, SetsAsideWhiteSpaceOfEveryKindAtTheEnds)
-{
-    for (const std::string input : {"\f2\r", "\f2\r\n", "\t\v 2\f\r\r\n", "\r2\n"}) {
-        SCOPED_TRACE(testing::PrintToString(input));
-        const Outcome outcome = play(input);
-        EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
-        EXPECT_EQ(outcome.errors, "");
-    }
-}
-
 TEST(Hostile, TakesALastLineWithoutALineEndAtEveryRead)
 {
     struct Case {
@@ -120,7 +121,7 @@ TEST(Hostile, TakesALastLineWithoutALineEndAtEveryRead)
         SCOPED_TRACE(testing::PrintToString(input));
         const Outcome outcome = play(input);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(order_lines(outcome.output), orders);
+        EXPECT_EQ(orders_in(outcome.output).size(), orders);
         EXPECT_TRUE(outcome.output.ends_with(output_ends_with)) << outcome.output;
         EXPECT_EQ(outcome.errors, ended);
     }
@@ -181,8 +182,58 @@ TEST(Hostile, StopsShufflingWhenTheReaderOfItsOutputGoesAway)
         const std::string endless = "1\n\n1" + std::string(30, '0') + "\n";
         const Outcome outcome = play(endless, with_gone_reader(4096, ignore_sigpipe));
         expect_stopped_by_the_gone_reader(outcome.status, outcome.errors, ignore_sigpipe);
-        EXPECT_GT(order_lines(outcome.output), 3u);
+        EXPECT_GT(orders_in(outcome.output).size(), 3u);
     }
+}
+
+// The flush before the report fails too, since the reader has gone: the report of the first failure
+// still comes, and the run ends with status 1.
+TEST(Hostile, ReportsAFailureWhoseOutputCanNoLongerBeShown)
+{
+    const std::string screen = startup_screen + menu_prompt;
+    Player player(with_gone_reader(screen.size(), true));
+    ASSERT_TRUE(player.wait_for(screen));
+    // All three lines come in one read, so the game's text up to the bad number waits in the buffer.
+    player.type("1\n\nthree\n");
+    player.end_input();
+    EXPECT_EQ(player.finish(), 1);
+    EXPECT_EQ(player.errors(), no_number + "«three»\n");
+}
+
+// Memory runs out while a line is read, and the report still comes.
+TEST(Hostile, ReportsMemoryRunningOut)
+{
+    if (address_sanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
+    if (emulated)
+        GTEST_SKIP() << "qemu-user reserves the guest's address space for itself, beyond the limit";
+    Launch launch;
+    launch.address_space_limit = 64u << 20;
+    Player player(launch);
+    player.type("1\n");
+    const std::string piece(1u << 20, 'z');
+    for (int k = 0; k < 256 && player.type(piece); ++k) {
+    }
+    player.end_input();
+    EXPECT_EQ(player.finish(), 1);
+    EXPECT_EQ(player.errors(), "shell_game: не хватило памяти\n");
+}
+
+// Under `ulimit -f` the last write before a read stops part way: the write that follows it must fail
+// and be reported, not taken for done so that the run ends at the end of the input.
+TEST(Hostile, ReportsAWriteThatStopsPartWay)
+{
+    constexpr std::size_t shuffles = 10'000;
+    const std::size_t whole = (startup_screen + menu_prompt + game_opening(1) + closed_boxes + question).size() +
+                              shuffles * order_line({1, 2, 3}).size();
+    Launch launch;
+    launch.output = Launch::Output::file;
+    launch.file_size_limit = whole - 10;
+    const Outcome outcome = play("1\n\n" + std::to_string(shuffles) + "\n", launch);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors, "shell_game: не удалось вывести текст: File too large\n");
+    EXPECT_EQ(outcome.output.size(), whole - 10);
+    EXPECT_TRUE(outcome.output.starts_with(startup_screen + menu_prompt + rules));
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #pragma once
 
 // Console streams in memory: the input handed out in chunks of a chosen size, the output kept, and the
-// output as it stood at each read, to show what the player saw while the program waited.
+// output as it stood at each read, to show what the player saw while the program waited. One write may
+// be made to fail, as a non-blocking output fails with EAGAIN once and would then take the bytes.
 
 #include "channel.h"
+#include "failure.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,8 +31,9 @@ public:
 
     void write(const char* data, std::size_t size) override
     {
+        if (++writes == failing_write)
+            throw shell_game::Failure("не удалось вывести текст: Resource temporarily unavailable");
         output.append(data, size);
-        ++writes;
     }
 
     void report(std::string_view line) noexcept override { reports.emplace_back(line); }
@@ -39,6 +42,7 @@ public:
     std::vector<std::string> output_at_read;
     std::vector<std::string> reports;
     int writes = 0;
+    int failing_write = 0;  // counted from 1; 0 for none
 
 private:
     std::string input_;

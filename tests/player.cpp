@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "player.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -17,7 +19,7 @@
 
 namespace {
 
-constexpr int clock_ms = 30'000;
+constexpr std::chrono::seconds time_allowed{30};
 
 // A program built for another processor, which this machine cannot start by itself, starts under the
 // emulator that runs the tests.
@@ -32,12 +34,23 @@ const std::vector<std::string> emulator_command = {
     throw std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
+// In the child. Only a limit that is set is touched, since raising a hard limit takes privilege.
+void limit(int resource, rlim_t most)
+{
+    const rlimit both{most, most};
+    if (most != RLIM_INFINITY && setrlimit(resource, &both) != 0)
+        _exit(126);
+}
+
 // In the child, just before the program starts. A child of a non-interactive shell may have inherited
 // SIGINT ignored; the program must meet the default actions of a real console.
 [[noreturn]] void start_program(const Launch& launch)
 {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGPIPE, launch.ignore_sigpipe ? SIG_IGN : SIG_DFL);
+    std::signal(SIGXFSZ, launch.file_size_limit == RLIM_INFINITY ? SIG_DFL : SIG_IGN);
+    limit(RLIMIT_FSIZE, launch.file_size_limit);
+    limit(RLIMIT_AS, launch.address_space_limit);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -76,7 +89,9 @@ void close_fd(int& fd)
 }  // namespace
 
 Player::Player(const Launch& launch)
-    : terminal_(launch.console == Launch::Console::terminal), output_read_limit_(launch.output_read_limit)
+    : terminal_(launch.console == Launch::Console::terminal),
+      deadline_(std::chrono::steady_clock::now() + time_allowed),
+      output_read_limit_(launch.output_read_limit)
 {
     // A program that has gone makes our writes fail with EPIPE instead of killing the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -98,6 +113,8 @@ Player::Player(const Launch& launch)
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         fail("pipe");
+    if (launch.output == Launch::Output::file && (output_file_ = memfd_create("output", MFD_CLOEXEC)) < 0)
+        fail("memfd_create");
     pid_ = fork();
     if (pid_ < 0)
         fail("fork");
@@ -111,6 +128,8 @@ Player::Player(const Launch& launch)
             dup2(out[1], STDOUT_FILENO);
         else if (launch.output == Launch::Output::dev_full)
             dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        else if (launch.output == Launch::Output::file)
+            dup2(output_file_, STDOUT_FILENO);
         else
             close(STDOUT_FILENO);
         start_program(launch);
@@ -119,7 +138,10 @@ Player::Player(const Launch& launch)
     close(out[1]);
     close(err[1]);
     input_ = in[1];
-    output_fd_ = out[0];
+    if (launch.output == Launch::Output::file)
+        close(out[0]);
+    else
+        output_fd_ = out[0];
     errors_fd_ = err[0];
 }
 
@@ -132,6 +154,13 @@ Player::~Player()
     close_fd(input_);
     close_fd(output_fd_);
     close_fd(errors_fd_);
+    close_fd(output_file_);
+}
+
+int Player::milliseconds_left() const
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 // Waits up to timeout_ms for output and takes what has come; false once no output stream is open.
@@ -159,11 +188,9 @@ bool Player::read_some(int timeout_ms)
 
 bool Player::wait_for(std::string_view text)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(clock_ms);
     while (!std::string_view(output_).ends_with(text)) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0 || !read_some(static_cast<int>(left.count())))
+        const int left = milliseconds_left();
+        if (left == 0 || !read_some(left))
             return false;
     }
     return true;
@@ -174,7 +201,7 @@ bool Player::type(std::string_view bytes)
     // Output is taken in while typing, so that neither side can stall on a full pipe.
     while (!bytes.empty() && input_ >= 0) {
         pollfd fds[3] = {{input_, POLLOUT, 0}, {output_fd_, POLLIN, 0}, {errors_fd_, POLLIN, 0}};
-        const int ready = poll(fds, 3, clock_ms);
+        const int ready = poll(fds, 3, milliseconds_left());
         if (ready < 0 && errno != EINTR)
             fail("poll");
         if (ready == 0)
@@ -206,8 +233,7 @@ void Player::end_input()
 
 int Player::finish()
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(clock_ms);
-    while (std::chrono::steady_clock::now() < deadline && read_some(1000)) {
+    while (milliseconds_left() > 0 && read_some(std::min(milliseconds_left(), 1000))) {
     }
     int status = 0;
     rusage usage{};
@@ -217,13 +243,21 @@ int Player::finish()
             break;
         if (ended < 0)
             fail("waitpid");
-        if (std::chrono::steady_clock::now() > deadline)
+        if (milliseconds_left() == 0)
             kill(pid_, SIGKILL);  // a hang: the status then tells of the kill
         usleep(10'000);
     }
     pid_ = -1;
     peak_memory_kib_ = usage.ru_maxrss;
     close_fd(input_);
+    if (output_file_ >= 0) {
+        char buffer[65536];
+        ssize_t got = 0;
+        for (off_t at = 0; (got = pread(output_file_, buffer, sizeof buffer, at)) > 0; at += got)
+            output_.append(buffer, static_cast<std::size_t>(got));
+        if (got < 0)
+            fail("read the output file");
+    }
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 

@@ -2,20 +2,24 @@
 #pragma once
 
 // Runs the built program the way a player or a script does: on pipes or on a pseudo-terminal of its
-// own, answering each prompt only once it is on the screen. Every wait has a generous clock, so a
-// program that hangs fails the test instead of stalling the suite.
+// own, answering each prompt only once it is on the screen. Every wait of one player ends by a single
+// deadline, 30 seconds after the program starts, so a program that hangs fails its test instead of
+// stalling the suite.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <vector>
 
 struct Launch {
     enum class Console { pipes, terminal };
     enum class Input { pipe, closed };
-    enum class Output { pipe, dev_full, closed };
+    // file: a file in memory, read back by finish(), so that a limit on file size applies to it.
+    enum class Output { pipe, dev_full, closed, file };
 
     Console console = Console::pipes;
     Input input = Input::pipe;                    // with pipes only
@@ -23,6 +27,9 @@ struct Launch {
     // The reader of the output goes away once this many bytes have come, as `| head -c N` does.
     std::size_t output_read_limit = SIZE_MAX;
     bool ignore_sigpipe = false;                  // as a parent that ignores SIGPIPE leaves it
+    // As `ulimit -f`, in bytes, with SIGXFSZ ignored, so that a write past the limit fails with EFBIG.
+    rlim_t file_size_limit = RLIM_INFINITY;
+    rlim_t address_space_limit = RLIM_INFINITY;  // as `ulimit -v`, in bytes
     std::vector<std::string> wrapper;             // a command that runs the program, such as a memory checker
     std::vector<std::string> arguments;           // after the program's name
     std::vector<std::string> environment;         // NAME=VALUE, added to the test's own
@@ -35,8 +42,8 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Reads output until all of it ends with text; false if the program ends or the clock runs out first.
-    bool wait_for(std::string_view text);
+    // Reads output until all of it ends with text; false if the program ends or the deadline passes first.
+    [[nodiscard]] bool wait_for(std::string_view text);
     // Types the bytes as they stand; type_line adds the Enter. False if the program stops taking input.
     bool type(std::string_view bytes);
     bool type_line(std::string_view line) { return type(std::string(line) + "\n"); }
@@ -45,7 +52,8 @@ public:
     // Ctrl+C on the terminal.
     void interrupt() { type("\x03"); }
     // Reads the rest of the output and waits for the end: the exit status, or 128 + the signal's number.
-    int finish();
+    // A program still running at the deadline is killed.
+    [[nodiscard]] int finish();
 
     const std::string& output() const { return output_; }
     const std::string& errors() const { return errors_; }
@@ -55,12 +63,15 @@ public:
 
 private:
     bool read_some(int timeout_ms);
+    [[nodiscard]] int milliseconds_left() const;
 
     bool terminal_ = false;
+    std::chrono::steady_clock::time_point deadline_;
     pid_t pid_ = -1;
     int input_ = -1;
     int output_fd_ = -1;
     int errors_fd_ = -1;
+    int output_file_ = -1;
     std::size_t output_read_limit_;
     long peak_memory_kib_ = 0;
     std::string output_;

@@ -24,8 +24,7 @@ Game read_game(std::string_view text)
     if (at == std::string_view::npos)
         return seen;
     seen.namber = text[at + marker.size()] - '0';
-    for (auto line = text.find("\t ['"); line != std::string_view::npos; line = text.find("\t ['", line + 1))
-        seen.orders.push_back(labels_of(text.substr(line)));
+    seen.orders = orders_in(text);
     return seen;
 }
 
@@ -35,7 +34,6 @@ Launch on_terminal()
     launch.console = Launch::Console::terminal;
     return launch;
 }
-
 
 // Plays one game at its prompts and gives back the text that the game must have written.
 std::string play_one_game(Player& player, int shuffles, bool right, const std::string& start_line = "",
@@ -57,19 +55,31 @@ std::string play_one_game(Player& player, int shuffles, bool right, const std::s
     return seen.text(right);
 }
 
-TEST(Program, LeavesAtChoiceTwoWithNothingMoreWritten)
+// The menu asks again for every other whole number, a negative one too, and at the choice 2 the run
+// ends with nothing more written, however the 2 is typed.
+TEST(Program, AsksForAChoiceUntilItIsTwoAndThenLeaves)
 {
-    const std::pair<std::string, std::vector<std::string>> cases[] = {
-        {"2\n", {}}, {" 2 \n", {}}, {"02\n", {}}, {"+2\n", {}}, {"0_2\n", {}},
-        {"2\r\n", {}}, {"2", {}}, {"2\n", {"--help", "1", "-"}},
+    struct Case {
+        std::string input;
+        int asked_again = 0;
+        std::vector<std::string> arguments = {};
     };
-    for (const auto& [input, arguments] : cases) {
+    const Case cases[] = {
+        {"2\n"}, {" 2 \n"}, {"02\n"}, {"+2\n"}, {"0_2\n"}, {"2\r\n"}, {"2"},
+        {"\f2\r"}, {"\f2\r\n"}, {"\t\v 2\f\r\r\n"}, {"\r2\n"},
+        {"2\n", 0, {"--help", "1", "-"}},
+        {"-2\n2\n", 1}, {"-1\n2\n", 1}, {"3\n0\n-0\n99999999999999999999999\n2\n", 4},
+    };
+    for (const auto& [input, asked_again, arguments] : cases) {
         SCOPED_TRACE(testing::PrintToString(input));
         Launch launch;
         launch.arguments = arguments;
         const Outcome outcome = play(input, launch);
+        std::string expected = startup_screen + menu_prompt;
+        for (int k = 0; k < asked_again; ++k)
+            expected += no_such_choice + menu_prompt;
         EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
+        EXPECT_EQ(outcome.output, expected);
         EXPECT_EQ(outcome.errors, "");
     }
 }
@@ -106,15 +116,21 @@ TEST(Program, PlaysOnATerminalAndStopsAtCtrlC)
     EXPECT_EQ(player.output(), expected + rules + start_prompt);
 }
 
+// The end of the input is final: after "1" and Ctrl+D twice, the first Ctrl+D ends the line and the
+// second ends the input, and the next read must not wait for more.
 TEST(Program, EndsOnATerminalAtCtrlD)
 {
-    Player player(on_terminal());
-    ASSERT_TRUE(player.wait_for(menu_prompt));
-    player.type_line("1");
-    ASSERT_TRUE(player.wait_for(start_prompt));
-    player.end_input();
-    EXPECT_EQ(player.finish(), 1);
-    EXPECT_EQ(player.output(), startup_screen + menu_prompt + rules + start_prompt + "shell_game: ввод закончился\n");
+    for (const auto& [typed, ctrl_d] : {std::pair{"1\n", 1}, std::pair{"1", 2}}) {
+        SCOPED_TRACE(testing::PrintToString(typed));
+        Player player(on_terminal());
+        ASSERT_TRUE(player.wait_for(menu_prompt));
+        player.type(typed);
+        for (int k = 0; k < ctrl_d; ++k)
+            player.end_input();
+        EXPECT_EQ(player.finish(), 1);
+        EXPECT_EQ(player.output(),
+                  startup_screen + menu_prompt + rules + start_prompt + "shell_game: ввод закончился\n");
+    }
 }
 
 TEST(Program, AFailedReadCutsTheOutputAtItsPrompt)

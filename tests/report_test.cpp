@@ -4,30 +4,70 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
+// Input bytes as \xNN, the way a report shows a byte that it escapes.
+std::string escaped(std::string_view bytes)
+{
+    constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (const unsigned char c : bytes)
+        out += std::string("\\x") + hex[c >> 4] + hex[c & 0xfu];
+    return out;
+}
+
 TEST(Quoted, ShowsPlainTextAndEscapesWhatATerminalWouldObey)
 {
-    const std::pair<std::string, std::string> cases[] = {
-        {"abc", "«abc»"},
-        {"", "«»"},
-        {"три", "«три»"},
-        {"\x1b[2J", "«\\x1b[2J»"},
-        {std::string("2\0", 2), "«2\\x00»"},
-        {"a\tb\r\x7f", "«a\\x09b\\x0d\\x7f»"},
-        {"\\x41", "«\\x5cx41»"},
-        {"\xff\xfe", "«\\xff\\xfe»"},
-        {"\xc2\x9b" "31m", "«\\xc2\\x9b31m»"},      // C1 control: CSI
-        {"\xc0\xaf", "«\\xc0\\xaf»"},               // overlong
-        {"\xed\xa0\x80", "«\\xed\\xa0\\x80»"},      // surrogate
-        {"\xf4\x90\x80\x80", "«\\xf4\\x90\\x80\\x80»"},  // past U+10FFFF
-        {"\xd0", "«\\xd0»"},                        // cut short
-        {"\xf0\x9f\x98\x80", "«\xf0\x9f\x98\x80»"},  // four bytes, well formed
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"abc", "abc"},
+        {"", ""},
+        {"три", "три"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {std::string("2\0", 2), "2\\x00"},
+        {"a\tb\r\x7f", R"(a\x09b\x0d\x7f)"},
+        {"\\x41", "\\x5cx41"},
+        {"\xff\xfe", escaped("\xff\xfe")},
+        {"\xc2\x9b" "31m", escaped("\xc2\x9b") + "31m"},  // C1 control: CSI
+        // Overlong forms of each length, the least of them and the greatest.
+        {"\xc0\x80", escaped("\xc0\x80")},
+        {"\xc1\xbf", escaped("\xc1\xbf")},
+        {"\xe0\x80\x80", escaped("\xe0\x80\x80")},
+        {"\xe0\x9f\xbf", escaped("\xe0\x9f\xbf")},
+        {"\xf0\x80\x80\x80", escaped("\xf0\x80\x80\x80")},
+        {"\xf0\x8f\xbf\xbf", escaped("\xf0\x8f\xbf\xbf")},
+        // Surrogates, and code points past U+10FFFF.
+        {"\xed\xa0\x80", escaped("\xed\xa0\x80")},
+        {"\xed\xbf\xbf", escaped("\xed\xbf\xbf")},
+        {"\xf4\x90\x80\x80", escaped("\xf4\x90\x80\x80")},
+        {"\xf5\x80\x80\x80", escaped("\xf5\x80\x80\x80")},
+        {"\xf7\xbf\xbf\xbf", escaped("\xf7\xbf\xbf\xbf")},
+        // Cut short, at the end and before other text.
+        {"\xd0", escaped("\xd0")},
+        {"\xe2\x82", escaped("\xe2\x82")},
+        {"\xf0\x9f\x98", escaped("\xf0\x9f\x98")},
+        {"\xe2\x82" "a", escaped("\xe2\x82") + "a"},
+        {"\xf0\x9f" "ж", escaped("\xf0\x9f") + "ж"},
+        // Well formed at the edges of the ranges above, so shown as they stand.
+        {"\xc2\xa0", "\xc2\xa0"},
+        {"\xe0\xa0\x80", "\xe0\xa0\x80"},
+        {"\xed\x9f\xbf", "\xed\x9f\xbf"},
+        {"\xee\x80\x80", "\xee\x80\x80"},
+        {"\xf0\x90\x80\x80", "\xf0\x90\x80\x80"},
+        {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
+        {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
     };
+    // Every C1 control, U+0080 to U+009F: some terminals take U+009B as the start of an escape sequence.
+    for (int low = 0x80; low <= 0x9f; ++low) {
+        const std::string c1 = {'\xc2', static_cast<char>(low)};
+        cases.emplace_back(c1, escaped(c1));
+    }
     for (const auto& [input, shown] : cases) {
         SCOPED_TRACE(testing::PrintToString(input));
-        EXPECT_EQ(shell_game::quoted(input), shown);
+        EXPECT_EQ(shell_game::quoted(input), "«" + shown + "»");
     }
 }
 

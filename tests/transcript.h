@@ -56,9 +56,18 @@ inline std::string order_line(const std::array<int, 3>& a)
 }
 
 // The labels of an order line, left to right, read at their places in such as "\t ['2', '3', '1']\n".
-inline std::array<int, 3> labels_of(std::string_view line)
+[[nodiscard]] inline std::array<int, 3> labels_of(std::string_view line)
 {
     return {line[4] - '0', line[9] - '0', line[14] - '0'};
+}
+
+// The labels of every order line in text, in the order that they stand.
+[[nodiscard]] inline std::vector<std::array<int, 3>> orders_in(std::string_view text)
+{
+    std::vector<std::array<int, 3>> orders;
+    for (auto at = text.find("\t ['"); at != std::string_view::npos; at = text.find("\t ['", at + 1))
+        orders.push_back(labels_of(text.substr(at)));
+    return orders;
 }
 
 // The game's text from its rules line up to the shuffle prompt.
