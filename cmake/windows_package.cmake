@@ -8,24 +8,26 @@ find_program(SHELL_GAME_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(SHELL_GAME_IMAGEMAGICK_CONVERT convert REQUIRED)
 set(icon_source ${CMAKE_CURRENT_SOURCE_DIR}/shell_game/icons/shell_game.svg)
 set(shell_game_icon ${CMAKE_CURRENT_BINARY_DIR}/shell_game.ico)
-set(icon_sizes)
+set(icon_pngs)
 set(icon_commands)
 foreach(size 16 32 48 256)
     set(png ${CMAKE_CURRENT_BINARY_DIR}/shell_game-${size}.png)
-    list(APPEND icon_commands COMMAND ${SHELL_GAME_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${icon_source})
-    list(APPEND icon_sizes ${png})
+    list(APPEND icon_commands
+        COMMAND ${SHELL_GAME_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${icon_source})
+    list(APPEND icon_pngs ${png})
 endforeach()
 add_custom_command(OUTPUT ${shell_game_icon}
     ${icon_commands}
-    COMMAND ${SHELL_GAME_IMAGEMAGICK_CONVERT} ${icon_sizes} ${shell_game_icon}
+    COMMAND ${SHELL_GAME_IMAGEMAGICK_CONVERT} ${icon_pngs} ${shell_game_icon}
     DEPENDS ${icon_source}
     VERBATIM)
 
-# The resource compiler gets none of the C++ flags that the program's own sources have.
+# A library of its own, since windres takes none of the C++ warning flags that the program passes on.
 file(STRINGS LICENSE shell_game_copyright REGEX "^Copyright" LIMIT_COUNT 1)
 configure_file(shell_game/windows/shell_game.rc.in shell_game.rc @ONLY)
 add_library(shell_game_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc ${shell_game_icon})
-set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc PROPERTIES OBJECT_DEPENDS ${shell_game_icon})
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc
+    PROPERTIES OBJECT_DEPENDS ${shell_game_icon})
 target_link_libraries(shell_game PRIVATE shell_game_resources)
 
 # The zip unpacks into one folder: the program and its texts, with the line ends that Notepad expects.
