@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "console_encoding.h"
+#include "console_window.h"
 #include "program.h"
 #include "random_source.h"
 #include "standard_streams.h"
@@ -11,5 +12,5 @@ int main()
     auto conversion = shell_game::console_conversion();
     shell_game::StandardStreams streams;
     shell_game::RandomSource random;
-    return shell_game::run_program(streams, random, std::move(conversion));
+    return shell_game::end_of_run(shell_game::run_program(streams, random, std::move(conversion)));
 }

@@ -1,0 +1,47 @@
+# SPDX-License-Identifier: MIT
+# The Windows download: shell_game.exe with its icon and version information, in a zip beside a readme,
+# the licence and the notices of the libraries linked into it.
+
+# The icon in the sizes that Windows picks from: 16 and 32 for title bars and lists, 48 and 256 for
+# Explorer's larger views.
+find_program(SHELL_GAME_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(SHELL_GAME_IMAGEMAGICK_CONVERT convert REQUIRED)
+set(icon_source ${CMAKE_CURRENT_SOURCE_DIR}/shell_game/icons/shell_game.svg)
+set(shell_game_icon ${CMAKE_CURRENT_BINARY_DIR}/shell_game.ico)
+set(icon_pngs)
+set(icon_commands)
+foreach(size 16 32 48 256)
+    set(png ${CMAKE_CURRENT_BINARY_DIR}/shell_game-${size}.png)
+    list(APPEND icon_commands
+        COMMAND ${SHELL_GAME_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${icon_source})
+    list(APPEND icon_pngs ${png})
+endforeach()
+add_custom_command(OUTPUT ${shell_game_icon}
+    ${icon_commands}
+    COMMAND ${SHELL_GAME_IMAGEMAGICK_CONVERT} ${icon_pngs} ${shell_game_icon}
+    DEPENDS ${icon_source}
+    VERBATIM)
+
+# A library of its own, since windres takes none of the C++ warning flags that the program passes on.
+file(STRINGS LICENSE shell_game_copyright REGEX "^Copyright" LIMIT_COUNT 1)
+configure_file(shell_game/windows/shell_game.rc.in shell_game.rc @ONLY)
+add_library(shell_game_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc ${shell_game_icon})
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc
+    PROPERTIES OBJECT_DEPENDS ${shell_game_icon})
+target_link_libraries(shell_game PRIVATE shell_game_resources)
+
+# The zip unpacks into one folder: the program and its texts, with the line ends that Notepad expects.
+install(TARGETS shell_game RUNTIME DESTINATION .)
+configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(shell_game/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(shell_game/windows/THIRD-PARTY-NOTICES.txt.in THIRD-PARTY-NOTICES.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/README.txt
+    ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
+    ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
+    DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME shell_game-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
