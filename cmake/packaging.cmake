@@ -3,8 +3,6 @@
 # and packages them as a Debian game.
 include(GNUInstallDirs)
 
-option(SHELL_GAME_GZIP_MANUALS "Install the manual pages gzipped, as Debian packages do" OFF)
-
 # The name that software centres know the game by; the desktop entry, icons and listing carry it.
 set(app_id io.github.shell_game.ShellGame)
 # The day of this version's release, for the changelog and the listing.
