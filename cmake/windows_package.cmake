@@ -43,5 +43,7 @@ install(FILES
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_FILE_NAME shell_game-${PROJECT_VERSION}-windows-x86_64)
+# The zip's name, for the checks that look for it.
+file(CONFIGURE OUTPUT package_file_name CONTENT "${CPACK_PACKAGE_FILE_NAME}.zip\n")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

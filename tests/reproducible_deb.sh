@@ -20,6 +20,6 @@ for mask in 022 002; do
     (cd "$clone" && umask $mask && cmake --workflow --preset deb >"$clones/umask-$mask.log" 2>&1) ||
         fail "the package did not build under umask $mask: $(tail -n 20 "$clones/umask-$mask.log")"
 done
-package=$(cat "$clones/umask-022/build/deb/deb_file_name")
+package=$(cat "$clones/umask-022/build/deb/package_file_name")
 cmp "$clones/umask-022/build/deb/$package" "$clones/umask-002/build/deb/$package" ||
     fail "$package differs between the two builds"
