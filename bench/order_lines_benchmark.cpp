@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The shuffle loop of a game on its own: draw an order, put its line into the console's buffer.
+// The shuffle loop of a game on its own: draw a batch of orders, put their lines into the console's buffer.
 
 #include "console.h"
 #include "random_source.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -20,12 +22,15 @@ void order_lines(benchmark::State& state)
     Discard discard;
     shell_game::Console console(discard);
     shell_game::RandomSource random(1);
+    std::int64_t lines = 0;
     for (auto _ : state) {
-        const shell_game::BoxOrder a = random.shuffle_boxes();
-        console.write(a.line());
+        const auto shuffles = random.shuffle_boxes(shell_game::RandomSource::orders_per_batch);
+        console.write_order_lines(shuffles);
+        lines += static_cast<std::int64_t>(shuffles.size());
     }
     console.flush();
-    state.SetBytesProcessed(state.iterations() * 18);
+    state.SetItemsProcessed(lines);
+    state.SetBytesProcessed(lines * static_cast<std::int64_t>(shell_game::box_orders::line_length));
 }
 BENCHMARK(order_lines);
 

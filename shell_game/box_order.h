@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -13,27 +14,29 @@ namespace box_orders {
 constexpr int count = 6;
 constexpr std::size_t line_length = 18;
 
-// 32 bytes, so that finding one is a shift.
-struct alignas(32) Made {
-    std::array<char, line_length> line;
-    std::array<char, 4> position;  // by box number; [0] unused
-};
+// What each order shows and where it puts each box, one record after another: the order line, then
+// the position of box 1, 2 and 3 in it. A record takes 32 bytes, so that it never straddles two
+// cache lines and an order can name its record by a one-byte offset.
+constexpr std::size_t record_size = 32;
 
 // Order number n puts box 1 + n / 2 first, and an odd n swaps the other two from their rising order.
-constexpr Made make(int number)
-{
-    std::array<char, 3> a = {'1', '2', '3'};
-    std::swap(a[0], a[static_cast<std::size_t>(number / 2)]);
-    if (number % 2 != 0)
-        std::swap(a[1], a[2]);
-    Made made = {{'\t', ' ', '[', '\'', a[0], '\'', ',', ' ', '\'', a[1], '\'', ',', ' ', '\'', a[2], '\'', ']', '\n'},
-                 {}};
-    for (int k = 0; k < 3; ++k)
-        made.position[static_cast<std::size_t>(a[static_cast<std::size_t>(k)] - '0')] = static_cast<char>(k + 1);
-    return made;
-}
-
-inline constexpr std::array<Made, count> all = {make(0), make(1), make(2), make(3), make(4), make(5)};
+alignas(record_size) inline constexpr std::array<char, count * record_size> records = [] {
+    std::array<char, count * record_size> records = {};
+    for (std::size_t number = 0; number < count; ++number) {
+        std::array<char, 3> a = {'1', '2', '3'};
+        std::swap(a[0], a[number / 2]);
+        if (number % 2 != 0)
+            std::swap(a[1], a[2]);
+        const std::array<char, line_length> line = {'\t', ' ', '[', '\'', a[0], '\'', ',', ' ', '\'',
+                                                    a[1], '\'', ',', ' ', '\'', a[2], '\'', ']', '\n'};
+        char* const record = records.data() + number * record_size;
+        for (std::size_t k = 0; k < line_length; ++k)
+            record[k] = line[k];
+        for (std::size_t k = 0; k < 3; ++k)
+            record[line_length + static_cast<std::size_t>(a[k] - '1')] = static_cast<char>(k + 1);
+    }
+    return records;
+}();
 
 }  // namespace box_orders
 
@@ -43,18 +46,32 @@ class BoxOrder {
 public:
     static constexpr int count = box_orders::count;
 
-    // number: 0 to count - 1
-    explicit constexpr BoxOrder(int number) : made_(&box_orders::all[static_cast<std::size_t>(number)]) {}
     // The boxes in the order 1, 2, 3.
-    static constexpr BoxOrder unshuffled() { return BoxOrder(0); }
+    constexpr BoxOrder() = default;
+    // number: 0 to count - 1
+    explicit constexpr BoxOrder(int number)
+        : record_offset_(static_cast<std::uint8_t>(static_cast<std::size_t>(number) * box_orders::record_size))
+    {
+    }
+    [[nodiscard]] static constexpr BoxOrder unshuffled() { return {}; }
 
     // Such as "\t ['2', '3', '1']\n".
-    constexpr std::string_view line() const { return {made_->line.data(), made_->line.size()}; }
+    [[nodiscard]] constexpr std::string_view line() const
+    {
+        return {box_orders::records.data() + record_offset_, box_orders::line_length};
+    }
+    // The box that stands first, on the left.
+    [[nodiscard]] constexpr int first_box() const { return line()[4] - '0'; }
     // The position, 1 to 3 from the left, of box 1, 2 or 3.
-    constexpr int position_of(int box) const { return made_->position[static_cast<std::size_t>(box)]; }
+    [[nodiscard]] constexpr int position_of(int box) const
+    {
+        return box_orders::records[record_offset_ + box_orders::line_length + static_cast<std::size_t>(box) - 1];
+    }
 
 private:
-    const box_orders::Made* made_;
+    // Where its record starts: one byte, so that a batch of orders drawn ahead is small and four of
+    // them are copied at once.
+    std::uint8_t record_offset_ = 0;
 };
 
 }  // namespace shell_game

@@ -6,55 +6,51 @@
 
 namespace shell_game {
 
-namespace {
-
-// The first line feed in [begin, end), or nullptr. The player's lines are mostly a few bytes long,
-// and a plain loop over those finds the end sooner than a call to memchr does.
-const char* find_line_end(const char* begin, const char* end)
+void Console::write_order_lines(std::span<const BoxOrder> orders)
 {
-    constexpr std::ptrdiff_t short_line = 16;
-    const char* const short_end = end - begin > short_line ? begin + short_line : end;
-    for (const char* p = begin; p != short_end; ++p) {
-        if (*p == '\n')
-            return p;
+    for (;;) {
+        // As many as fit; the rest, if any, after the buffer has gone out.
+        const auto room = static_cast<std::size_t>(out_.data() + out_.size() - out_next_);
+        const std::span<const BoxOrder> fitting =
+            orders.size() * box_orders::line_length <= room ? orders : orders.first(room / box_orders::line_length);
+        char* next = out_next_;
+        for (const BoxOrder order : fitting) {
+            std::memcpy(next, order.line().data(), box_orders::line_length);
+            next += box_orders::line_length;
+        }
+        out_next_ = next;
+        orders = orders.subspan(fitting.size());
+        if (orders.empty())
+            return;
+        flush();
     }
-    return static_cast<const char*>(std::memchr(short_end, '\n', static_cast<std::size_t>(end - short_end)));
 }
 
-}  // namespace
-
-std::string_view Console::ask_line(Text prompt)
+// A line that the buffer does not hold whole: its start, if any, is kept aside while the input is
+// read on.
+std::string_view Console::read_line_past_buffer()
 {
-    say(prompt);
-    long_line_.clear();
+    long_line_.assign(in_.data() + in_begin_, in_end_ - in_begin_);
+    in_begin_ = in_end_;
     for (;;) {
-        const char* begin = in_.data() + in_begin_;
-        const std::size_t available = in_end_ - in_begin_;
-        if (const char* end = find_line_end(begin, begin + available)) {
-            in_begin_ += static_cast<std::size_t>(end - begin) + 1;
-            std::string_view line(begin, static_cast<std::size_t>(end - begin));
-            if (!long_line_.empty()) {
-                long_line_.append(line);
-                line = long_line_;
-            }
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
-            return line;
-        }
-        long_line_.append(begin, available);
         if (!fill_input()) {
             if (long_line_.empty())
                 throw Failure("ввод закончился");
             return long_line_;
         }
+        const char* begin = in_.data();
+        if (const char* end = find_line_end(begin, begin + in_end_)) {
+            in_begin_ = static_cast<std::size_t>(end - begin) + 1;
+            long_line_.append(begin, static_cast<std::size_t>(end - begin));
+            return without_return(long_line_);
+        }
+        long_line_.append(begin, in_end_);
+        in_begin_ = in_end_;
     }
 }
 
-WholeNumber Console::ask_number(Text prompt)
+void Console::not_a_number(std::string_view line)
 {
-    const std::string_view line = ask_line(prompt);
-    if (const auto number = read_whole_number(line))
-        return *number;
     throw Failure("ожидалось целое число, а введено " + quoted(line));
 }
 
@@ -84,7 +80,7 @@ void Console::write_past_buffer(std::string_view text)
         channel_.write(text.data(), text.size());
 }
 
-// Refills the empty input buffer; false once the input has ended.
+// Refills the input buffer, all of it taken; false once the input has ended.
 bool Console::fill_input()
 {
     if (input_ended_)

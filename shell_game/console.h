@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "box_order.h"
 #include "channel.h"
 #include "console_encoding.h"
 #include "whole_number.h"
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,11 +63,26 @@ public:
         }
     }
 
+    // Writes the order line of each order. A huge game writes billions of them, so as many as fit go
+    // into the buffer after one check for room.
+    void write_order_lines(std::span<const BoxOrder> orders);
+
     // Writes the prompt and reads one line, given back without its line end. The line stays valid
     // until the next read. The end of the input is a Failure.
-    std::string_view ask_line(Text prompt);
+    // Inline, so that the prompt, whose size is then known, is copied without a call.
+    std::string_view ask_line(Text prompt)
+    {
+        say(prompt);
+        return read_line();
+    }
     // ask_line, then the line's value; a line that is not a whole number is a Failure.
-    WholeNumber ask_number(Text prompt);
+    WholeNumber ask_number(Text prompt)
+    {
+        const std::string_view line = ask_line(prompt);
+        if (const auto number = read_whole_number(line))
+            return *number;
+        not_a_number(line);
+    }
 
     // A UTF-8 line in the console's encoding, such as a failure report.
     std::string encoded(std::string_view line) const
@@ -79,6 +96,39 @@ public:
 private:
     void say_converted(Text text);
     void write_past_buffer(std::string_view text);
+    // Inline, since piped games find every line already in the buffer and take it from there at once.
+    std::string_view read_line()
+    {
+        const char* begin = in_.data() + in_begin_;
+        if (const char* end = find_line_end(begin, in_.data() + in_end_)) {
+            in_begin_ += static_cast<std::size_t>(end - begin) + 1;
+            return without_return({begin, static_cast<std::size_t>(end - begin)});
+        }
+        return read_line_past_buffer();
+    }
+    std::string_view read_line_past_buffer();
+
+    // The line without its carriage return, if it has one.
+    static std::string_view without_return(std::string_view line)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return line;
+    }
+
+    // The first line feed in [begin, end), or nullptr. The player's lines are mostly a few bytes long,
+    // and a plain loop over those finds the end sooner than a call to memchr does.
+    static const char* find_line_end(const char* begin, const char* end)
+    {
+        constexpr std::ptrdiff_t short_line = 16;
+        const char* const short_end = end - begin > short_line ? begin + short_line : end;
+        for (const char* p = begin; p != short_end; ++p) {
+            if (*p == '\n')
+                return p;
+        }
+        return static_cast<const char*>(std::memchr(short_end, '\n', static_cast<std::size_t>(end - short_end)));
+    }
+    [[noreturn]] static void not_a_number(std::string_view line);
     bool fill_input();
 
     Channel& channel_;

@@ -3,8 +3,11 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <iconv.h>
 #include <langinfo.h>
+#include <string>
+#include <string_view>
 
 namespace shell_game {
 
@@ -60,10 +63,45 @@ private:
     iconv_t descriptor_;
 };
 
+// The locale name that setlocale(LC_CTYPE, "") takes, from the same variables in the same order.
+std::string_view character_type_locale()
+{
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return {};
+}
+
+// Whether the codeset part of a locale name, "UTF-8" in "ru_RU.UTF-8@euro", is UTF-8 in any of the
+// spellings that the C library folds together.
+bool names_utf8(std::string_view locale)
+{
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos)
+        return false;
+    const std::string_view codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+    std::string folded;
+    for (const char c : codeset) {
+        if (c >= 'A' && c <= 'Z')
+            folded += static_cast<char>(c - 'A' + 'a');
+        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            folded += c;
+    }
+    return folded == "utf8";
+}
+
 }  // namespace
 
 std::unique_ptr<TextConversion> console_conversion()
 {
+    // A locale named for UTF-8 gives UTF-8 whether it is installed or not (without it the C locale
+    // gives UTF-8 too), so setlocale is spared: for C.UTF-8, which the locale archive lacks, it would
+    // read the whole alias file, a third of the start-up.
+    if (names_utf8(character_type_locale()))
+        return nullptr;
+
     // Only the character type is taken from the locale: it names the codeset, and the other categories
     // cost start-up time for nothing. The C library's messages, strerror's among them, stay ASCII, so
     // every report is UTF-8 before it is converted. A locale that is not installed leaves the C locale.

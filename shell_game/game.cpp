@@ -2,6 +2,7 @@
 #include "game.h"
 
 #include <cstdint>
+#include <span>
 
 namespace shell_game {
 
@@ -34,11 +35,14 @@ void play_game(Console& console, RandomSource& random)
     console.say("\tЯщики пронумерованны цифрами от 1 до 3\n");
 
     const WholeNumber sh = console.ask_number("\tНапишите сколько раз вы хотите перемешать ящики: ");
-    // Until a shuffle moves them, the boxes stand in the order 1, 2, 3.
+    // Until a shuffle moves them, the boxes stand in the order 1, 2, 3. The shuffles come a batch at a
+    // time, each one from 1, 2, 3 afresh, and their order lines go out a batch at a time.
     BoxOrder a = BoxOrder::unshuffled();
-    for (std::uint64_t c = 0, n = times(sh); c < n; ++c) {
-        a = random.shuffle_boxes();
-        console.write(a.line());
+    for (std::uint64_t c = 0, n = times(sh); c < n;) {
+        const std::span<const BoxOrder> shuffles = random.shuffle_boxes(n - c);
+        console.write_order_lines(shuffles);
+        a = shuffles.back();
+        c += shuffles.size();
     }
     const int i = a.position_of(namber);
 

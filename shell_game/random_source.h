@@ -2,44 +2,55 @@
 #pragma once
 
 #include "box_order.h"
+#include "random_seed.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <random>
+#include <span>
 
 namespace shell_game {
 
-// The game's chances. The engine is seeded from std::random_device at the first draw, so every run
-// plays differently and a run that never plays never asks the system for randomness.
+// The game's chances: an engine of the xoshiro256** kind, seeded once per run at the first draw, so a
+// run that never plays never asks the system for randomness.
 class RandomSource {
 public:
-    RandomSource() = default;  // NOLINT(cert-msc32-c,cert-msc51-cpp): seeded at the first draw
+    explicit RandomSource(SeedSource seed_source = system_seed) : seed_source_(seed_source) {}
     // The same draws in every run: for tests only.
-    explicit RandomSource(std::uint64_t test_seed) : engine_(test_seed), seeded_(true) {}
+    explicit RandomSource(std::uint64_t test_seed) { seed_engine(test_seed); }
 
-    // 1, 2 or 3, each with the same chance.
-    int draw_box();
+    // 1, 2 or 3, each with the same chance: the box that a shuffle puts first, since each box stands
+    // first in two of the six orders. It costs a shuffle instead of a draw of the engine.
+    [[nodiscard]] int draw_box() { return shuffle_boxes(1).front().first_box(); }
 
-    // One of the six orders of the boxes, each with the same chance, whatever came before.
-    BoxOrder shuffle_boxes()
+    // Up to at_most orders of the boxes, at least one: each is one of the six with the same chance,
+    // whatever came before. A huge game shuffles billions of times, so the orders are drawn a batch at a
+    // time and handed out as they stand; they stay valid until the next draw.
+    [[nodiscard]] std::span<const BoxOrder> shuffle_boxes(std::uint64_t at_most)
     {
-        if (orders_ == drawn_out)
-            refill_orders();
-        const auto number = static_cast<int>(orders_ % BoxOrder::count);
-        orders_ /= BoxOrder::count;
-        return BoxOrder(number);
+        while (next_order_ == order_count_)
+            draw_orders();
+        const std::size_t left = order_count_ - next_order_;
+        const std::size_t taken = at_most < left ? static_cast<std::size_t>(at_most) : left;
+        const std::span<const BoxOrder> orders(order_batch_.data() + next_order_, taken);
+        next_order_ += taken;
+        return orders;
     }
 
-private:
-    void seed();
-    void refill_orders();
+    // The most orders that a batch holds: four from each 12-bit piece of six draws of the engine.
+    static constexpr std::size_t orders_per_batch = 120;
 
-    std::mt19937_64 engine_;
-    bool seeded_ = false;
-    // Orders drawn ahead: the base-6 digits of one uniform draw below 6^24, each digit an independent,
-    // uniform choice of one order in six. A leading digit 1 marks where they end, so that once all are
-    // taken the value is 1.
-    static constexpr std::uint64_t drawn_out = 1;
-    std::uint64_t orders_ = drawn_out;
+private:
+    void take_seed();
+    void seed_engine(std::uint64_t seed);
+    [[nodiscard]] std::uint64_t next_engine_value();
+    void draw_orders();
+
+    SeedSource seed_source_ = nullptr;  // until the engine is seeded
+    std::array<std::uint64_t, 4> state_ = {};
+    std::array<BoxOrder, orders_per_batch> order_batch_ = {};
+    std::size_t order_count_ = 0;
+    std::size_t next_order_ = 0;
 };
 
 }  // namespace shell_game

@@ -24,7 +24,7 @@ Game draw_like_the_game(RandomSource& twin, int shuffles)
     Game draws;
     draws.namber = twin.draw_box();
     for (int c = 0; c < shuffles; ++c) {
-        draws.orders.push_back(transcript::labels_of(twin.shuffle_boxes().line()));
+        draws.orders.push_back(transcript::labels_of(twin.shuffle_boxes(1).front().line()));
     }
     return draws;
 }
@@ -46,6 +46,24 @@ TEST(Game, PlaysGameAfterGameByTheRules)
         EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + first.text(true) +
                                       second.text(false) + transcript::rules + transcript::start_prompt);
         EXPECT_EQ(channel.reports, std::vector<std::string>{"shell_game: ввод закончился"});
+    }
+}
+
+// Shuffle counts around the size of a batch of orders, and one whose lines run past the console's
+// buffer: every line as the twin draws it, in order, the last one deciding the verdict.
+TEST(Game, ShowsEveryShuffleAcrossBatchesAndBuffers)
+{
+    for (const int shuffles : {119, 120, 121, 241, 5000}) {
+        SCOPED_TRACE(shuffles);
+        RandomSource twin(3);
+        const Game first = draw_like_the_game(twin, shuffles);
+        const Game second = draw_like_the_game(twin, 7);
+        MemoryChannel channel("1\n\n" + std::to_string(shuffles) + "\n" + std::to_string(first.position()) +
+                              "\n\n\n7\n" + std::to_string(second.position()) + "\n\n");
+        RandomSource random(3);
+        shell_game::run_program(channel, random);
+        EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + first.text(true) +
+                                      second.text(true) + transcript::rules + transcript::start_prompt);
     }
 }
 
