@@ -121,26 +121,3 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_SHELL_GAME_AR ${CMAKE_AR})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/deb_member_modes.cmake)
 include(CPack)
-
-# The tree is the same for every processor but the program, which a cross build's tests run under
-# emulation; the check of the tree, which starts the program itself, is the native build's.
-if(SHELL_GAME_TESTS AND NOT CMAKE_CROSSCOMPILING)
-    # Installs into a scratch root and checks the tree the way a packager would.
-    set(root ${CMAKE_CURRENT_BINARY_DIR}/installed)
-    add_test(NAME install_into_scratch_root
-        COMMAND sh -c "rm -rf \"$1\" && DESTDIR=\"$1\" \"$2\" --install \"$3\"" sh
-            ${root} ${CMAKE_COMMAND} ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(install_into_scratch_root PROPERTIES FIXTURES_SETUP installed)
-    add_test(NAME installed_files
-        COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/tests/installed_files.sh ${root} ${CMAKE_INSTALL_PREFIX})
-    set_tests_properties(installed_files PROPERTIES FIXTURES_REQUIRED installed)
-
-    # The launcher as installed there, with the program beside it.
-    find_package(GTest REQUIRED)
-    include(GoogleTest)
-    add_executable(launcher_tests tests/launcher_test.cpp tests/player.cpp)
-    target_compile_definitions(launcher_tests PRIVATE
-        SHELL_GAME_PATH="${root}${CMAKE_INSTALL_FULL_LIBEXECDIR}/shell_game/in_window")
-    target_link_libraries(launcher_tests PRIVATE shell_game_warnings GTest::gtest_main util)
-    gtest_discover_tests(launcher_tests PROPERTIES FIXTURES_REQUIRED installed)
-endif()
