@@ -31,7 +31,10 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg -x "$deb" "$root" || fail "dpkg cannot unpack $deb"
 # Control flow protection is left out: no program on Debian 12 has it, since its C library's start files
-# lack the marking. Fortify's reason is beside the hardening flags in CMakeLists.txt.
+# lack the marking. Fortify is left out too, since every call that it could check is proved safe at
+# compile time and so left unchecked (the reason is beside the hardening flags in CMakeLists.txt); that
+# the program is built with it is checked in the build's own commands instead.
 hardening-check --nofortify --nocfprotection "$root/usr/games/shell_game" || fail "the program is not hardened"
+grep -q -- '-D_FORTIFY_SOURCE=2' "$build/build.ninja" || fail "the program is built without fortify"
 sh "$tests/installed_files.sh" "$root" /usr || fail "the unpacked tree is not as installed"
 sh "$tests/software_centre.sh" "$root" /usr || fail "the listing for software centres does not hold"
