@@ -4,7 +4,7 @@
 include(GNUInstallDirs)
 
 # The name that software centres know the game by; the desktop entry, icons and listing carry it.
-set(app_id io.github.shell_game.ShellGame)
+set(app_id io.github.shell_game.shellgame)
 # The day of this version's release, for the changelog and the listing.
 set(release_date 2026-12-24)
 set(release_time "Thu, 24 Dec 2026 00:00:00 +0000")

@@ -17,8 +17,8 @@ fail() {
 deb=$build/$(cat "$build/package_file_name")
 contents=$(dpkg-deb -c "$deb") || fail "dpkg-deb cannot read $deb"
 for path in ./usr/games/shell_game ./usr/share/man/man6/shell_game.6.gz ./usr/share/man/ru/man6/shell_game.6.gz \
-    ./usr/share/applications/io.github.shell_game.ShellGame.desktop \
-    ./usr/share/metainfo/io.github.shell_game.ShellGame.metainfo.xml ./usr/share/doc/shell-game/copyright; do
+    ./usr/share/applications/io.github.shell_game.shellgame.desktop \
+    ./usr/share/metainfo/io.github.shell_game.shellgame.metainfo.xml ./usr/share/doc/shell-game/copyright; do
     printf '%s\n' "$contents" | grep -q " $path\$" || fail "$deb lacks $path"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "$deb is not in the section games"

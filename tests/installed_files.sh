@@ -7,7 +7,7 @@
 set -eu
 root=$1
 prefix=$2
-app_id=io.github.shell_game.ShellGame
+app_id=io.github.shell_game.shellgame
 
 fail() {
     echo "installed_files: $*" >&2

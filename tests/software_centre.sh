@@ -6,7 +6,7 @@
 set -eu
 root=$1
 prefix=$2
-app_id=io.github.shell_game.ShellGame
+app_id=io.github.shell_game.shellgame
 
 fail() {
     echo "software_centre: $*" >&2
