@@ -2,7 +2,7 @@
 #include "console.h"
 
 #include "failure.h"
-#include "report.h"
+#include "quoted.h"
 
 namespace shell_game {
 
