@@ -54,8 +54,8 @@ std::unique_ptr<TextConversion> console_conversion()
     }
     // The streams carry the program's bytes as they stand, with no "\n" made into "\r\n". A stream that is
     // not open fails here too, and its first read or write reports that.
-    for (const int fd : {0, 1, 2})
-        _setmode(fd, _O_BINARY);
+    for (const int descriptor : {0, 1, 2})
+        _setmode(descriptor, _O_BINARY);
     return nullptr;
 }
 

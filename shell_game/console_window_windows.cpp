@@ -29,9 +29,9 @@ namespace {
 void wait_for_enter()
 {
     constexpr std::string_view prompt = "Нажмите Enter, чтобы закрыть окно.";
-    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    const HANDLE error_stream = GetStdHandle(STD_ERROR_HANDLE);
     DWORD written = 0;
-    if (!WriteFile(error, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr)
+    if (!WriteFile(error_stream, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr)
         || written != prompt.size())
         return;
     // Lines typed ahead, after the one that failed, would close the window before the report is read.

@@ -18,10 +18,10 @@ std::string with_reason(const char* what, int error)
 }
 
 // Writes every byte, going on after partial writes and interrupts; gives 0 or the error.
-int write_all(int fd, const char* data, std::size_t size)
+int write_all(int descriptor, const char* data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
+        const ssize_t put = ::write(descriptor, data, size);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)

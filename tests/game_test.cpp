@@ -36,8 +36,8 @@ TEST(Game, PlaysGameAfterGameByTheRules)
         RandomSource twin(seed);
         const Game first = draw_like_the_game(twin, 3);
         const Game second = draw_like_the_game(twin, 1);
-        const std::string input = "1\nanything\n3\n +0" + std::to_string(first.position()) + " \n\n" +
-                                  "\n1\n" + std::to_string(other_position(second.position())) +
+        const std::string input = "1\nanything\n3\n +0" + std::to_string(first.coin_position()) + " \n\n" +
+                                  "\n1\n" + std::to_string(other_position(second.coin_position())) +
                                   "\nclosing\n";
 
         MemoryChannel channel(input, 5);
@@ -58,8 +58,8 @@ TEST(Game, ShowsEveryShuffleAcrossBatchesAndBuffers)
         RandomSource twin(3);
         const Game first = draw_like_the_game(twin, shuffles);
         const Game second = draw_like_the_game(twin, 7);
-        MemoryChannel channel("1\n\n" + std::to_string(shuffles) + "\n" + std::to_string(first.position()) +
-                              "\n\n\n7\n" + std::to_string(second.position()) + "\n\n");
+        MemoryChannel channel("1\n\n" + std::to_string(shuffles) + "\n" + std::to_string(first.coin_position()) +
+                              "\n\n\n7\n" + std::to_string(second.coin_position()) + "\n\n");
         RandomSource random(3);
         shell_game::run_program(channel, random);
         EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + first.text(true) +

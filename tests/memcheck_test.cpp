@@ -17,7 +17,7 @@ std::size_t verdicts(const std::string& output)
 {
     std::size_t count = 0;
     for (const auto& verdict : {right_verdict, wrong_verdict})
-        for (auto at = output.find(verdict); at != std::string::npos; at = output.find(verdict, at + 1))
+        for (auto found = output.find(verdict); found != std::string::npos; found = output.find(verdict, found + 1))
             ++count;
     return count;
 }

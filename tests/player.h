@@ -65,12 +65,13 @@ private:
     bool read_some(int timeout_ms);
     [[nodiscard]] int milliseconds_left() const;
 
-    bool terminal_ = false;
+    bool on_terminal_ = false;
     std::chrono::steady_clock::time_point deadline_;
     pid_t pid_ = -1;
-    int input_ = -1;
-    int output_fd_ = -1;
-    int errors_fd_ = -1;
+    // Our ends of the program's streams, and the file in memory that takes its output.
+    int input_descriptor_ = -1;
+    int output_descriptor_ = -1;
+    int errors_descriptor_ = -1;
     int output_file_ = -1;
     std::size_t output_read_limit_;
     long peak_memory_kib_ = 0;

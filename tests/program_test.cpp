@@ -19,11 +19,11 @@ Game read_game(std::string_view text)
 {
     Game seen;
     const std::string_view marker = "под номер ";
-    const auto at = text.find(marker);
-    EXPECT_NE(at, std::string_view::npos);
-    if (at == std::string_view::npos)
+    const auto hiding = text.find(marker);
+    EXPECT_NE(hiding, std::string_view::npos);
+    if (hiding == std::string_view::npos)
         return seen;
-    seen.namber = text[at + marker.size()] - '0';
+    seen.namber = text[hiding + marker.size()] - '0';
     seen.orders = orders_in(text);
     return seen;
 }
@@ -47,7 +47,7 @@ std::string play_one_game(Player& player, int shuffles, bool right, const std::s
     EXPECT_TRUE(player.wait_for(question));
     const Game seen = read_game(std::string_view(player.output()).substr(begin));
     EXPECT_EQ(seen.orders.size(), static_cast<std::size_t>(std::max(shuffles, 0)));
-    const int guess = right ? seen.position() : other_position(seen.position());
+    const int guess = right ? seen.coin_position() : other_position(seen.coin_position());
     player.type_line(" " + std::to_string(guess) + " ");
     EXPECT_TRUE(player.wait_for(right ? right_verdict : wrong_verdict));
     player.type_line(closing_line);

@@ -14,10 +14,10 @@ namespace {
 std::string escaped(std::string_view bytes)
 {
     constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char c : bytes)
-        out += std::string("\\x") + hex[c >> 4] + hex[c & 0xfu];
-    return out;
+    std::string text;
+    for (const unsigned char byte : bytes)
+        text += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xfu];
+    return text;
 }
 
 TEST(Quoted, ShowsPlainTextAndEscapesWhatATerminalWouldObey)
@@ -62,8 +62,8 @@ TEST(Quoted, ShowsPlainTextAndEscapesWhatATerminalWouldObey)
     };
     // Every C1 control, U+0080 to U+009F: some terminals take U+009B as the start of an escape sequence.
     for (int low = 0x80; low <= 0x9f; ++low) {
-        const std::string c1 = {'\xc2', static_cast<char>(low)};
-        cases.emplace_back(c1, escaped(c1));
+        const std::string control = {'\xc2', static_cast<char>(low)};
+        cases.emplace_back(control, escaped(control));
     }
     for (const auto& [input, shown] : cases) {
         SCOPED_TRACE(testing::PrintToString(input));

@@ -65,8 +65,8 @@ inline std::string order_line(const std::array<int, 3>& a)
 [[nodiscard]] inline std::vector<std::array<int, 3>> orders_in(std::string_view text)
 {
     std::vector<std::array<int, 3>> orders;
-    for (auto at = text.find("\t ['"); at != std::string_view::npos; at = text.find("\t ['", at + 1))
-        orders.push_back(labels_of(text.substr(at)));
+    for (auto found = text.find("\t ['"); found != std::string_view::npos; found = text.find("\t ['", found + 1))
+        orders.push_back(labels_of(text.substr(found)));
     return orders;
 }
 
@@ -82,7 +82,7 @@ struct Game {
     std::vector<std::array<int, 3>> orders;
 
     // Where the coin's box stands after the last shuffle; with none, at its own number.
-    int position() const
+    int coin_position() const
     {
         if (orders.empty())
             return namber;

@@ -12,7 +12,7 @@ namespace {
 using shell_game::read_whole_number;
 using shell_game::WholeNumber;
 
-constexpr auto most = std::numeric_limits<std::uint64_t>::max();
+constexpr auto saturated = std::numeric_limits<std::uint64_t>::max();
 
 struct Accepted {
     std::string line;
@@ -33,10 +33,10 @@ TEST(WholeNumber, ReadsEveryAcceptedForm)
         {"-0", {false, 0}},
         {"-0_0", {false, 0}},
         {" \t\v\f\r 3 \t\v\f\r\n", {false, 3}},
-        {"18446744073709551615", {false, most}},
-        {"18446744073709551616", {false, most}},
-        {"1000000000000000000000000000000000000000", {false, most}},
-        {"-1000000000000000000000000000000000000000", {true, most}},
+        {"18446744073709551615", {false, saturated}},
+        {"18446744073709551616", {false, saturated}},
+        {"1000000000000000000000000000000000000000", {false, saturated}},
+        {"-1000000000000000000000000000000000000000", {true, saturated}},
         {"000000000000000000000000000000000000000001", {false, 1}},
     };
     for (const auto& [line, value] : cases) {

@@ -26,10 +26,10 @@ struct Calls {
 Calls calls_for(const std::string& input, Outcome& outcome)
 {
     std::string trace = (std::filesystem::temp_directory_path() / "shell_game_trace.XXXXXX").string();
-    const int fd = mkstemp(trace.data());
-    if (fd < 0)
+    const int trace_file = mkstemp(trace.data());
+    if (trace_file < 0)
         throw std::runtime_error("mkstemp failed");
-    close(fd);
+    close(trace_file);
     Launch launch;
     launch.wrapper = {STRACE_PATH, "-qq", "-e", "trace=read,write", "-o", trace};
     // LeakSanitizer cannot run under ptrace; the other tests look for leaks in a sanitized build.

@@ -41,15 +41,15 @@ public:
     std::size_t read(char* buffer, std::size_t size) override
     {
         const std::size_t line_end = input_.find('\n');
-        const std::size_t n = std::min(size, line_end == std::string_view::npos ? input_.size() : line_end + 1);
-        std::memcpy(buffer, input_.data(), n);
+        const std::size_t handed = std::min(size, line_end == std::string_view::npos ? input_.size() : line_end + 1);
+        std::memcpy(buffer, input_.data(), handed);
         if (read_places.empty() || read_places.back() != output.size())
             read_places.push_back(output.size());
-        given_at[output.size()].append(input_.data(), n);
-        if (n == 0)
+        given_at[output.size()].append(input_.data(), handed);
+        if (handed == 0)
             ended_at = output.size();
-        input_.remove_prefix(n);
-        return n;
+        input_.remove_prefix(handed);
+        return handed;
     }
 
     void write(const char* data, std::size_t size) override
