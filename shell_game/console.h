@@ -24,7 +24,7 @@ public:
     consteval Text(const char (&literal)[size]) : view_(literal, size - 1)
     {
     }
-    std::string_view view() const { return view_; }
+    [[nodiscard]] std::string_view view() const { return view_; }
 
 private:
     std::string_view view_;
@@ -68,7 +68,7 @@ public:
         return read_line();
     }
     // ask_line, then the line's value; a line that is not a whole number is a Failure.
-    WholeNumber ask_number(Text prompt)
+    [[nodiscard]] WholeNumber ask_number(Text prompt)
     {
         const std::string_view line = ask_line(prompt);
         if (const auto number = read_whole_number(line))
@@ -77,7 +77,7 @@ public:
     }
 
     // A UTF-8 line in the console's encoding, such as a failure report.
-    std::string encoded(std::string_view line) const
+    [[nodiscard]] std::string encoded(std::string_view line) const
     {
         return conversion_ ? conversion_->convert(line) : std::string(line);
     }
@@ -98,12 +98,12 @@ private:
         }
     }
     void write_past_buffer(std::string_view bytes);
-    std::size_t output_room() const
+    [[nodiscard]] std::size_t output_room() const
     {
         return static_cast<std::size_t>(output_buffer_.data() + output_buffer_.size() - output_end_);
     }
     // Inline, since piped games find every line already in the buffer and take it from there at once.
-    std::string_view read_line()
+    [[nodiscard]] std::string_view read_line()
     {
         const char* begin = input_buffer_.data() + unread_begin_;
         if (const char* end = find_line_end(begin, input_buffer_.data() + unread_end_)) {
@@ -112,10 +112,10 @@ private:
         }
         return read_line_past_buffer();
     }
-    std::string_view read_line_past_buffer();
+    [[nodiscard]] std::string_view read_line_past_buffer();
 
     // The line without its carriage return, if it has one.
-    static std::string_view without_carriage_return(std::string_view line)
+    [[nodiscard]] static std::string_view without_carriage_return(std::string_view line)
     {
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -124,7 +124,7 @@ private:
 
     // The first line feed in [begin, end), or nullptr. The player's lines are mostly a few bytes long,
     // and a plain loop over those finds the end sooner than a call to memchr does.
-    static const char* find_line_end(const char* begin, const char* end)
+    [[nodiscard]] static const char* find_line_end(const char* begin, const char* end)
     {
         constexpr std::ptrdiff_t short_line = 16;
         const char* const short_end = end - begin > short_line ? begin + short_line : end;
@@ -135,7 +135,7 @@ private:
         return static_cast<const char*>(std::memchr(short_end, '\n', static_cast<std::size_t>(end - short_end)));
     }
     [[noreturn]] static void fail_not_a_number(std::string_view line);
-    bool fill_input();
+    [[nodiscard]] bool fill_input();
 
     Channel& channel_;
     std::unique_ptr<TextConversion> conversion_;

@@ -25,7 +25,7 @@ public:
 
     // A character that the codeset lacks and cannot transliterate comes out as '?', and so does a byte
     // that is not UTF-8, though the program's texts and quoted input hold none.
-    std::string convert(std::string_view text) const override
+    [[nodiscard]] std::string convert(std::string_view text) const override
     {
         std::string converted;
         char buffer[256];
@@ -49,7 +49,7 @@ public:
     }
 
     // Whether text converts with nothing lost or transliterated.
-    bool holds(std::string_view text) const
+    [[nodiscard]] bool holds(std::string_view text) const
     {
         iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
         auto* source = const_cast<char*>(text.data());
@@ -65,7 +65,7 @@ private:
 };
 
 // The locale name that setlocale(LC_CTYPE, "") takes, from the same variables in the same order.
-std::string_view character_type_locale()
+[[nodiscard]] std::string_view character_type_locale()
 {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
@@ -77,7 +77,7 @@ std::string_view character_type_locale()
 
 // Whether the codeset part of a locale name, "UTF-8" in "ru_RU.UTF-8@euro", is UTF-8 in any of the
 // spellings that the C library folds together.
-bool names_utf8(std::string_view locale)
+[[nodiscard]] bool names_utf8(std::string_view locale)
 {
     const std::size_t dot = locale.find('.');
     if (dot == std::string_view::npos)

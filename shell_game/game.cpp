@@ -10,7 +10,7 @@ namespace {
 
 // A count of zero or less shuffles nothing. Counts past 2^64 - 1 shuffle 2^64 - 1 times, which at a
 // billion shuffles a second goes on for over five hundred years: in practice the count never ends.
-std::uint64_t shuffles_to_do(const WholeNumber& sh)
+[[nodiscard]] std::uint64_t shuffles_to_do(const WholeNumber& sh)
 {
     return sh.negative ? 0 : sh.magnitude;
 }

@@ -14,7 +14,7 @@ namespace shell_game {
 
 namespace {
 
-int report_failure(Console& console, Channel& channel, const std::string& what)
+[[nodiscard]] int report_failure(Console& console, Channel& channel, const std::string& what)
 {
     // What the player was shown before the failure stays on the screen, when it still can.
     try {

@@ -11,7 +11,7 @@ constexpr std::size_t shown_at_most = 40;  // characters
 
 // The length of the well-formed UTF-8 sequence at the start of text, or 0. C1 controls count as not
 // well-formed, since some terminals take U+009B as the start of an escape sequence.
-std::size_t utf8_length(std::string_view text)
+[[nodiscard]] std::size_t utf8_length(std::string_view text)
 {
     const auto byte = [&](std::size_t index) { return static_cast<unsigned char>(text[index]); };
     const unsigned char lead = byte(0);

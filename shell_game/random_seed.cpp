@@ -11,7 +11,7 @@ namespace shell_game {
 namespace {
 
 // A kernel older than getrandom, or a sandbox that forbids it, still has /dev/urandom.
-int urandom_seed(std::uint64_t& seed)
+[[nodiscard]] int urandom_seed(std::uint64_t& seed)
 {
     const int urandom = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
     if (urandom < 0)

@@ -13,7 +13,7 @@ namespace shell_game {
 
 namespace {
 
-constexpr std::uint64_t power_of_six(std::size_t exponent)
+[[nodiscard]] constexpr std::uint64_t power_of_six(std::size_t exponent)
 {
     std::uint64_t power = 1;
     for (std::size_t k = 0; k < exponent; ++k)

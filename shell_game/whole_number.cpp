@@ -7,13 +7,13 @@ namespace shell_game {
 
 namespace {
 
-bool is_digit(char character)
+[[nodiscard]] bool is_digit(char character)
 {
     return character >= '0' && character <= '9';
 }
 
 // The six ASCII white-space characters: blank, tab, line feed, vertical tab, form feed, carriage return.
-bool is_white_space(char character)
+[[nodiscard]] bool is_white_space(char character)
 {
     return character == ' ' || (character >= '\t' && character <= '\r');
 }

@@ -16,7 +16,7 @@ namespace {
 using shell_game::Console;
 using shell_game::Failure;
 
-std::vector<std::string> lines_until_the_end(MemoryChannel& channel)
+[[nodiscard]] std::vector<std::string> lines_until_the_end(MemoryChannel& channel)
 {
     Console console(channel);
     std::vector<std::string> lines;
@@ -133,7 +133,7 @@ TEST(Console, RefusesALineThatIsNoWholeNumberAndQuotesIt)
     Console console(channel);
     EXPECT_TRUE(equals(console.ask_number("> "), 12));
     try {
-        console.ask_number("> ");
+        static_cast<void>(console.ask_number("> "));
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "ожидалось целое число, а введено «1 2»");
@@ -144,7 +144,7 @@ TEST(Console, RefusesALineThatIsNoWholeNumberAndQuotesIt)
 class MarkingConversion final : public shell_game::TextConversion {
 public:
     explicit MarkingConversion(int& calls) : calls_(calls) {}
-    std::string convert(std::string_view text) const override
+    [[nodiscard]] std::string convert(std::string_view text) const override
     {
         ++calls_;
         return "[" + std::string(text) + "]";

@@ -85,7 +85,7 @@ private:
     std::map<std::string, locale_t> loaded_;
 };
 
-LocaleFolder& locales()
+[[nodiscard]] LocaleFolder& locales()
 {
     static LocaleFolder folder;
     return folder;
@@ -93,7 +93,7 @@ LocaleFolder& locales()
 
 // text, which is UTF-8, in codeset, as glibc's iconv converts it; transliterated where codeset lacks a sign.
 // glibc transliterates by the tables of the locale in use, so the conversion runs in the given one.
-std::string converted(const std::string& text, const std::string& codeset, locale_t in_locale = LC_GLOBAL_LOCALE)
+[[nodiscard]] std::string converted(const std::string& text, const std::string& codeset, locale_t in_locale = LC_GLOBAL_LOCALE)
 {
     const locale_t before = uselocale(in_locale);
     const iconv_t descriptor = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
@@ -140,7 +140,7 @@ struct Case {
     return {};
 }
 
-Launch launch_in(const Case& console)
+[[nodiscard]] Launch launch_in(const Case& console)
 {
     Launch launch;
     launch.environment.push_back("LC_ALL=" + console.locale);

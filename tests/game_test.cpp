@@ -19,7 +19,7 @@ using shell_game::RandomSource;
 using transcript::Game;
 using transcript::other_position;
 
-Game draw_like_the_game(RandomSource& twin, int shuffles)
+[[nodiscard]] Game draw_like_the_game(RandomSource& twin, int shuffles)
 {
     Game draws;
     draws.namber = twin.draw_box();
@@ -61,7 +61,7 @@ TEST(Game, ShowsEveryShuffleAcrossBatchesAndBuffers)
         MemoryChannel channel("1\n\n" + std::to_string(shuffles) + "\n" + std::to_string(first.coin_position()) +
                               "\n\n\n7\n" + std::to_string(second.coin_position()) + "\n\n");
         RandomSource random(3);
-        shell_game::run_program(channel, random);
+        EXPECT_EQ(shell_game::run_program(channel, random), 1);
         EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + first.text(true) +
                                       second.text(true) + transcript::rules + transcript::start_prompt);
     }
@@ -77,7 +77,7 @@ TEST(Game, WithoutShufflesTheCoinsBoxStandsAtItsOwnNumber)
             const int guess = right ? draws.namber : other_position(draws.namber);
             MemoryChannel channel("1\n\n" + std::string(sh) + "\n" + std::to_string(guess) + "\n\n");
             RandomSource random(7);
-            shell_game::run_program(channel, random);
+            EXPECT_EQ(shell_game::run_program(channel, random), 1);
             EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt +
                                           draws.text(right) + transcript::rules +
                                           transcript::start_prompt);
@@ -93,7 +93,7 @@ TEST(Game, EveryOtherWholeNumberIsAWrongGuess)
         const Game draws = draw_like_the_game(twin, 2);
         MemoryChannel channel("1\n\n2\n" + std::string(guess) + "\n\n");
         RandomSource random(11);
-        shell_game::run_program(channel, random);
+        EXPECT_EQ(shell_game::run_program(channel, random), 1);
         EXPECT_TRUE(channel.output.ends_with(draws.text(false) + transcript::rules + transcript::start_prompt));
     }
 }

@@ -139,7 +139,7 @@ TEST(Hostile, FailsOnAClosedInput)
 }
 
 // Output to a reader that goes away after the given bytes, as `| head -c bytes` does.
-Launch with_gone_reader(std::size_t bytes, bool ignore_sigpipe)
+[[nodiscard]] Launch with_gone_reader(std::size_t bytes, bool ignore_sigpipe)
 {
     Launch launch;
     launch.output_read_limit = bytes;

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"NoNumber", "x\n", 1, "shell_game: ожидалось целое число, а введено «x»\n" + close_prompt}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-Launch on_terminal()
+[[nodiscard]] Launch on_terminal()
 {
     Launch launch;
     launch.console = Launch::Console::terminal;

@@ -13,7 +13,7 @@ namespace {
 
 using namespace transcript;
 
-std::size_t verdicts(const std::string& output)
+[[nodiscard]] std::size_t verdicts(const std::string& output)
 {
     std::size_t count = 0;
     for (const auto& verdict : {right_verdict, wrong_verdict})

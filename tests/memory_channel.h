@@ -20,7 +20,7 @@ public:
     {
     }
 
-    std::size_t read(char* buffer, std::size_t size) override
+    [[nodiscard]] std::size_t read(char* buffer, std::size_t size) override
     {
         output_at_read.push_back(output);
         const std::size_t handed = std::min({size, chunk_, input_.size() - taken_});

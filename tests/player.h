@@ -55,11 +55,11 @@ public:
     // A program still running at the deadline is killed.
     [[nodiscard]] int finish();
 
-    const std::string& output() const { return output_; }
-    const std::string& errors() const { return errors_; }
+    [[nodiscard]] const std::string& output() const { return output_; }
+    [[nodiscard]] const std::string& errors() const { return errors_; }
     // The program's peak resident memory in KiB, once finish() has returned. It counts the memory that
     // the test held when it started the program, since the program begins as a copy of the test.
-    long peak_memory_kib() const { return peak_memory_kib_; }
+    [[nodiscard]] long peak_memory_kib() const { return peak_memory_kib_; }
 
 private:
     bool read_some(int timeout_ms);
@@ -86,4 +86,4 @@ struct Outcome {
 };
 
 // Feeds the whole input at once, then ends it, and collects everything.
-Outcome play(std::string_view input, const Launch& launch = {});
+[[nodiscard]] Outcome play(std::string_view input, const Launch& launch = {});

@@ -15,7 +15,7 @@ namespace {
 
 using namespace transcript;
 
-Game read_game(std::string_view text)
+[[nodiscard]] Game read_game(std::string_view text)
 {
     Game seen;
     const std::string_view marker = "под номер ";
@@ -28,7 +28,7 @@ Game read_game(std::string_view text)
     return seen;
 }
 
-Launch on_terminal()
+[[nodiscard]] Launch on_terminal()
 {
     Launch launch;
     launch.console = Launch::Console::terminal;
@@ -36,7 +36,7 @@ Launch on_terminal()
 }
 
 // Plays one game at its prompts and gives back the text that the game must have written.
-std::string play_one_game(Player& player, int shuffles, bool right, const std::string& start_line = "",
+[[nodiscard]] std::string play_one_game(Player& player, int shuffles, bool right, const std::string& start_line = "",
                           const std::string& closing_line = "")
 {
     const std::size_t begin = player.output().size();

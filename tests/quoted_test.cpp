@@ -11,7 +11,7 @@
 namespace {
 
 // Input bytes as \xNN, the way a report shows a byte that it escapes.
-std::string escaped(std::string_view bytes)
+[[nodiscard]] std::string escaped(std::string_view bytes)
 {
     constexpr char hex[] = "0123456789abcdef";
     std::string text;

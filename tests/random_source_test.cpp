@@ -19,7 +19,7 @@ namespace {
 
 using shell_game::RandomSource;
 
-double chi_square(const std::vector<long>& counts)
+[[nodiscard]] double chi_square(const std::vector<long>& counts)
 {
     long total = 0;
     for (long count : counts)
@@ -37,7 +37,7 @@ constexpr double below_5 = 20.52;
 constexpr double below_17 = 40.79;
 constexpr double below_35 = 66.62;
 
-int order_index(shell_game::BoxOrder order)
+[[nodiscard]] int order_index(shell_game::BoxOrder order)
 {
     static const std::map<std::string, int> orders = {
         {"\t ['1', '2', '3']\n", 0}, {"\t ['1', '3', '2']\n", 1}, {"\t ['2', '1', '3']\n", 2},
@@ -45,7 +45,7 @@ int order_index(shell_game::BoxOrder order)
     return orders.at(std::string(order.line()));
 }
 
-int next_order(RandomSource& random)
+[[nodiscard]] int next_order(RandomSource& random)
 {
     return order_index(random.shuffle_boxes(1).front());
 }

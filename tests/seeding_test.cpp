@@ -13,7 +13,7 @@
 namespace {
 
 // What a run of one game of twenty shuffles shows of its draws: the coin's box, then the orders.
-std::string draws_of_one_run()
+[[nodiscard]] std::string draws_of_one_run()
 {
     const Outcome outcome = play("1\n\n20\n1\n");
     const std::string marker = "под номер ";

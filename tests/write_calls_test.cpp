@@ -23,7 +23,7 @@ struct Calls {
 };
 
 // Runs the program on the input under strace and counts its calls.
-Calls calls_for(const std::string& input, Outcome& outcome)
+[[nodiscard]] Calls calls_for(const std::string& input, Outcome& outcome)
 {
     std::string trace = (std::filesystem::temp_directory_path() / "shell_game_trace.XXXXXX").string();
     const int trace_file = mkstemp(trace.data());

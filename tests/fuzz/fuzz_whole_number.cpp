@@ -17,7 +17,7 @@ namespace {
 // single underscores between two of them.
 const std::regex whole_number_form(R"([ \t\n\v\f\r]*([+-]?)([0-9]+(?:_[0-9]+)*)[ \t\n\v\f\r]*)");
 
-std::optional<shell_game::WholeNumber> plain_reading(const std::string& line)
+[[nodiscard]] std::optional<shell_game::WholeNumber> plain_reading(const std::string& line)
 {
     std::smatch match;
     if (!std::regex_match(line, match, whole_number_form))
