@@ -19,11 +19,13 @@ constexpr std::size_t line_length = 18;
 // a one-byte offset.
 constexpr std::size_t record_size = 32;
 
+using Records = std::array<char, count * record_size>;
+
 // Order number n puts box 1 + n / 2 first, and an odd n swaps the other two from their rising order.
 // Aligned to 32 bytes, so that no record straddles two cache lines: copying an order line, the work of
 // every shuffle, then never waits on two of them.
-alignas(record_size) inline constexpr std::array<char, count * record_size> records = [] {
-    std::array<char, count * record_size> table = {};
+alignas(record_size) inline constexpr Records records = [] {
+    Records table = {};
     for (std::size_t number = 0; number < count; ++number) {
         std::array<char, 3> a = {'1', '2', '3'};
         std::swap(a[0], a[number / 2]);

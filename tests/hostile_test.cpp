@@ -97,7 +97,7 @@ TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
         EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
         EXPECT_EQ(outcome.errors, no_number + shown + "\n");
     }
-    const Outcome at_guess = play(std::string("1\n\n0\n\x00" "1\n", 8));
+    const Outcome at_guess = play(std::string("1\n\n0\n") + '\0' + "1\n");
     EXPECT_EQ(at_guess.status, 1);
     EXPECT_TRUE(at_guess.output.ends_with(closed_boxes + question));
     EXPECT_EQ(at_guess.errors, no_number + "«\\x001»\n");
