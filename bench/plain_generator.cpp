@@ -24,7 +24,8 @@ constexpr std::array<std::array<char, 32>, 6> lines = [] {
         std::swap(a[0], a[number / 2]);
         if (number % 2 != 0)
             std::swap(a[1], a[2]);
-        table[number] = {'\t', ' ', '[', '\'', a[0], '\'', ',', ' ', '\'', a[1], '\'', ',', ' ', '\'', a[2], '\'', ']', '\n'};
+        table[number] = {'\t', ' ',  '[', '\'', a[0], '\'', ',',  ' ', '\'',
+                         a[1], '\'', ',', ' ',  '\'', a[2], '\'', ']', '\n'};
     }
     return table;
 }();
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
             const std::uint64_t piece = (result >> (12 * k)) & 0xfff;
             // Copied whether the piece is taken or not, and kept only when it is: no branch to mispredict.
             for (std::size_t place = 0; place < 4; ++place)
-                std::memcpy(buffer + used + (made + place) * line_length, lines[orders_of_piece[piece][place]].data(), line_length);
+                std::memcpy(buffer + used + (made + place) * line_length,
+                            lines[orders_of_piece[piece][place]].data(), line_length);
             made += piece < 3 * 1296 ? 4 : 0;
         }
         if (made > left)

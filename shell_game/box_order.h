@@ -31,8 +31,8 @@ alignas(record_size) inline constexpr Records records = [] {
         std::swap(a[0], a[number / 2]);
         if (number % 2 != 0)
             std::swap(a[1], a[2]);
-        const std::array<char, line_length> line = {'\t', ' ', '[', '\'', a[0], '\'', ',', ' ', '\'',
-                                                    a[1], '\'', ',', ' ', '\'', a[2], '\'', ']', '\n'};
+        const std::array<char, line_length> line = {'\t', ' ',  '[', '\'', a[0], '\'', ',',  ' ', '\'',
+                                                    a[1], '\'', ',', ' ',  '\'', a[2], '\'', ']', '\n'};
         char* const record = table.data() + number * record_size;
         for (std::size_t k = 0; k < line_length; ++k)
             record[k] = line[k];

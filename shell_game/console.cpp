@@ -11,8 +11,9 @@ void Console::write_order_lines(std::span<const BoxOrder> orders)
     for (;;) {
         // As many as fit; the rest, if any, after the buffer has gone out.
         const std::size_t room = output_room();
-        const std::span<const BoxOrder> fitting =
-            orders.size() * box_orders::line_length <= room ? orders : orders.first(room / box_orders::line_length);
+        const std::span<const BoxOrder> fitting = orders.size() * box_orders::line_length <= room
+                                                      ? orders
+                                                      : orders.first(room / box_orders::line_length);
         char* next = output_end_;
         for (const BoxOrder order : fitting) {
             std::memcpy(next, order.line().data(), box_orders::line_length);

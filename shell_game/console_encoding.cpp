@@ -36,8 +36,8 @@ public:
             char* put = buffer;
             std::size_t put_left = sizeof buffer;
             const bool bad_byte =
-                iconv(descriptor_, &source, &source_left, &put, &put_left) == static_cast<std::size_t>(-1)
-                && errno != E2BIG;
+                iconv(descriptor_, &source, &source_left, &put, &put_left) == static_cast<std::size_t>(-1) &&
+                errno != E2BIG;
             converted.append(buffer, static_cast<std::size_t>(put - buffer));
             if (bad_byte) {
                 converted += '?';

@@ -110,8 +110,8 @@ TEST(Console, NeverWritesAgainWhatAFailedWriteWasHanded)
         EXPECT_EQ(shell_game::run_program(channel, same_seed), 1);
         EXPECT_EQ(channel.writes, failing_write);
         EXPECT_TRUE(whole_run.output.starts_with(channel.output));
-        EXPECT_EQ(channel.reports,
-                  std::vector<std::string>{"shell_game: не удалось вывести текст: Resource temporarily unavailable"});
+        EXPECT_EQ(channel.reports, std::vector<std::string>{
+                                       "shell_game: не удалось вывести текст: Resource temporarily unavailable"});
     }
 }
 

@@ -11,8 +11,8 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iconv.h>
 #include <map>
@@ -93,7 +93,8 @@ private:
 
 // text, which is UTF-8, in codeset, as glibc's iconv converts it; transliterated where codeset lacks a sign.
 // glibc transliterates by the tables of the locale in use, so the conversion runs in the given one.
-[[nodiscard]] std::string converted(const std::string& text, const std::string& codeset, locale_t in_locale = LC_GLOBAL_LOCALE)
+[[nodiscard]] std::string converted(const std::string& text, const std::string& codeset,
+                                    locale_t in_locale = LC_GLOBAL_LOCALE)
 {
     const locale_t before = uselocale(in_locale);
     const iconv_t descriptor = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
@@ -120,7 +121,10 @@ struct Case {
     std::string codeset;     // what the program must write in
     bool generated = false;  // one of the folder's locales
 
-    friend void PrintTo(const Case& console, std::ostream* out) { *out << console.locale << " in " << console.codeset; }
+    friend void PrintTo(const Case& console, std::ostream* out)
+    {
+        *out << console.locale << " in " << console.codeset;
+    }
 };
 
 // Why the console cannot be had here, or nothing. Under emulation the tests meet the cross environment's
@@ -189,8 +193,9 @@ TEST_P(InConsole, ReportsInTheConsolesEncoding)
     std::string shown;
     for (const unsigned char byte : typed) {
         constexpr char hex[] = "0123456789abcdef";
-        shown += byte < 0x80 || console.codeset == "UTF-8" ? std::string(1, static_cast<char>(byte))
-                                                           : std::string("\\x") + hex[byte >> 4] + hex[byte & 0xfu];
+        shown += byte < 0x80 || console.codeset == "UTF-8"
+                     ? std::string(1, static_cast<char>(byte))
+                     : std::string("\\x") + hex[byte >> 4] + hex[byte & 0xfu];
     }
     expect_streams(outcome, console, startup_screen + menu_prompt,
                    "shell_game: ожидалось целое число, а введено «" + shown + "»\n");

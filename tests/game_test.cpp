@@ -37,8 +37,7 @@ TEST(Game, PlaysGameAfterGameByTheRules)
         const Game first = draw_like_the_game(twin, 3);
         const Game second = draw_like_the_game(twin, 1);
         const std::string input = "1\nanything\n3\n +0" + std::to_string(first.coin_position()) + " \n\n" +
-                                  "\n1\n" + std::to_string(other_position(second.coin_position())) +
-                                  "\nclosing\n";
+                                  "\n1\n" + std::to_string(other_position(second.coin_position())) + "\nclosing\n";
 
         MemoryChannel channel(input, 5);
         RandomSource random(seed);
@@ -78,9 +77,8 @@ TEST(Game, WithoutShufflesTheCoinsBoxStandsAtItsOwnNumber)
             MemoryChannel channel("1\n\n" + std::string(sh) + "\n" + std::to_string(guess) + "\n\n");
             RandomSource random(7);
             EXPECT_EQ(shell_game::run_program(channel, random), 1);
-            EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt +
-                                          draws.text(right) + transcript::rules +
-                                          transcript::start_prompt);
+            EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + draws.text(right) +
+                                          transcript::rules + transcript::start_prompt);
         }
     }
 }
@@ -116,7 +114,8 @@ TEST(Game, ALineThatIsNoNumberEndsTheRunRightThere)
     RandomSource random(1);
     EXPECT_EQ(shell_game::run_program(channel, random), 1);
     EXPECT_TRUE(channel.output.ends_with(transcript::shuffle_prompt));
-    EXPECT_EQ(channel.reports, std::vector<std::string>{"shell_game: ожидалось целое число, а введено «\\x1b[2J»"});
+    EXPECT_EQ(channel.reports,
+              std::vector<std::string>{"shell_game: ожидалось целое число, а введено «\\x1b[2J»"});
 }
 
 }  // namespace

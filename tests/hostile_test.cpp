@@ -79,6 +79,9 @@ TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
 
 TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
 {
+    // Kept as laid out: an escape before a hex digit ends its literal, and clang-format would break such
+    // pairs of literals over lines.
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
         {std::string("2\0\n", 3), "«2\\x00»"},
         {"2\f3\n", "«2\\x0c3»"},
@@ -90,6 +93,7 @@ TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
         {"\\x1b\n", "«\\x5cx1b»"},
         {"2\r\x08\n", "«2\\x0d\\x08»"},
     };
+    // clang-format on
     for (const auto& [input, shown] : cases) {
         SCOPED_TRACE(testing::PrintToString(input));
         const Outcome outcome = play(input);

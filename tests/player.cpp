@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -111,7 +111,8 @@ Player::Player(const Launch& launch)
         return;
     }
     int input_pipe[2], output_pipe[2], errors_pipe[2];
-    if (pipe2(input_pipe, O_CLOEXEC) != 0 || pipe2(output_pipe, O_CLOEXEC) != 0 || pipe2(errors_pipe, O_CLOEXEC) != 0)
+    if (pipe2(input_pipe, O_CLOEXEC) != 0 || pipe2(output_pipe, O_CLOEXEC) != 0 ||
+        pipe2(errors_pipe, O_CLOEXEC) != 0)
         fail("pipe");
     if (launch.output == Launch::Output::file && (output_file_ = memfd_create("output", MFD_CLOEXEC)) < 0)
         fail("memfd_create");
@@ -159,7 +160,8 @@ Player::~Player()
 
 int Player::milliseconds_left() const
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
@@ -200,7 +202,8 @@ bool Player::type(std::string_view bytes)
 {
     // Output is taken in while typing, so that neither side can stall on a full pipe.
     while (!bytes.empty() && input_descriptor_ >= 0) {
-        pollfd streams[3] = {{input_descriptor_, POLLOUT, 0}, {output_descriptor_, POLLIN, 0}, {errors_descriptor_, POLLIN, 0}};
+        pollfd streams[3] = {
+            {input_descriptor_, POLLOUT, 0}, {output_descriptor_, POLLIN, 0}, {errors_descriptor_, POLLIN, 0}};
         const int ready = poll(streams, 3, milliseconds_left());
         if (ready < 0 && errno != EINTR)
             fail("poll");

@@ -22,17 +22,17 @@ struct Launch {
     enum class Output { pipe, dev_full, closed, file };
 
     Console console = Console::pipes;
-    Input input = Input::pipe;                    // with pipes only
-    Output output = Output::pipe;                 // with pipes only
+    Input input = Input::pipe;     // with pipes only
+    Output output = Output::pipe;  // with pipes only
     // The reader of the output goes away once this many bytes have come, as `| head -c N` does.
     std::size_t output_read_limit = SIZE_MAX;
-    bool ignore_sigpipe = false;                  // as a parent that ignores SIGPIPE leaves it
+    bool ignore_sigpipe = false;  // as a parent that ignores SIGPIPE leaves it
     // As `ulimit -f`, in bytes, with SIGXFSZ ignored, so that a write past the limit fails with EFBIG.
     rlim_t file_size_limit = RLIM_INFINITY;
     rlim_t address_space_limit = RLIM_INFINITY;  // as `ulimit -v`, in bytes
-    std::vector<std::string> wrapper;             // a command that runs the program, such as a memory checker
-    std::vector<std::string> arguments;           // after the program's name
-    std::vector<std::string> environment;         // NAME=VALUE, added to the test's own
+    std::vector<std::string> wrapper;            // a command that runs the program, such as a memory checker
+    std::vector<std::string> arguments;          // after the program's name
+    std::vector<std::string> environment;        // NAME=VALUE, added to the test's own
 };
 
 class Player {

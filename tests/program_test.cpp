@@ -36,8 +36,8 @@ using namespace transcript;
 }
 
 // Plays one game at its prompts and gives back the text that the game must have written.
-[[nodiscard]] std::string play_one_game(Player& player, int shuffles, bool right, const std::string& start_line = "",
-                          const std::string& closing_line = "")
+[[nodiscard]] std::string play_one_game(Player& player, int shuffles, bool right,
+                                        const std::string& start_line = "", const std::string& closing_line = "")
 {
     const std::size_t begin = player.output().size();
     EXPECT_TRUE(player.wait_for(rules + start_prompt));
@@ -64,12 +64,15 @@ TEST(Program, AsksForAChoiceUntilItIsTwoAndThenLeaves)
         int asked_again = 0;
         std::vector<std::string> arguments = {};
     };
+    // Kept as laid out: the forms of 2, the arguments, then numbers that are no choice.
+    // clang-format off
     const Case cases[] = {
         {"2\n"}, {" 2 \n"}, {"02\n"}, {"+2\n"}, {"0_2\n"}, {"2\r\n"}, {"2"},
         {"\f2\r"}, {"\f2\r\n"}, {"\t\v 2\f\r\r\n"}, {"\r2\n"},
         {"2\n", 0, {"--help", "1", "-"}},
         {"-2\n2\n", 1}, {"-1\n2\n", 1}, {"3\n0\n-0\n99999999999999999999999\n2\n", 4},
     };
+    // clang-format on
     for (const auto& [input, asked_again, arguments] : cases) {
         SCOPED_TRACE(testing::PrintToString(input));
         Launch launch;

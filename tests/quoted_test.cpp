@@ -22,6 +22,9 @@ namespace {
 
 TEST(Quoted, ShowsPlainTextAndEscapesWhatATerminalWouldObey)
 {
+    // Kept as laid out: an escape before a hex digit ends its literal, and clang-format would break such
+    // pairs of literals over lines.
+    // clang-format off
     std::vector<std::pair<std::string, std::string>> cases = {
         {"abc", "abc"},
         {"", ""},
@@ -60,6 +63,7 @@ TEST(Quoted, ShowsPlainTextAndEscapesWhatATerminalWouldObey)
         {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
         {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
     };
+    // clang-format on
     // Every C1 control, U+0080 to U+009F: some terminals take U+009B as the start of an escape sequence.
     for (int low = 0x80; low <= 0x9f; ++low) {
         const std::string control = {'\xc2', static_cast<char>(low)};

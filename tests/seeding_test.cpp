@@ -23,7 +23,8 @@ namespace {
     if (coin == std::string::npos || orders == std::string::npos || closed == std::string::npos)
         return "no game in: " + outcome.output;
     const std::size_t first_order = orders + transcript::shuffle_prompt.size();
-    return outcome.output.substr(coin + marker.size(), 1) + outcome.output.substr(first_order, closed - first_order);
+    return outcome.output.substr(coin + marker.size(), 1) +
+           outcome.output.substr(first_order, closed - first_order);
 }
 
 // Sixty runs. Each shows one of 3 * 6^20 draws alike, so two runs alike by chance come about once in

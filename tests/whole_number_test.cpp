@@ -50,8 +50,11 @@ TEST(WholeNumber, ReadsEveryAcceptedForm)
 TEST(WholeNumber, RefusesEverythingElse)
 {
     const std::string cases[] = {
-        "", "   ", "\t\r\n", "+", "-", "+-1", "--1", "- 1", "+ 1", "1 2", "1.0", "1.", ".5", "1e3",
-        "1__0", "_1", "1_", "+_1", "-_1", "0x10", "12a", "a12", "١", "１", std::string("2\0", 2),
+        "",     "   ",     "\t\r\n",   "+",         "-",
+        "+-1",  "--1",     "- 1",      "+ 1",       "1 2",
+        "1.0",  "1.",      ".5",       "1e3",       "1__0",
+        "_1",   "1_",      "+_1",      "-_1",       "0x10",
+        "12a",  "a12",     "١",        "１",        std::string("2\0", 2),
         "2\f3", "\x1b[2J", "\xd0\x9f", "2\xc2\xa0",
     };
     for (const auto& line : cases) {

@@ -34,7 +34,8 @@ struct Calls {
     launch.wrapper = {STRACE_PATH, "-qq", "-e", "trace=read,write", "-o", trace};
     // LeakSanitizer cannot run under ptrace; the other tests look for leaks in a sanitized build.
     const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
-    launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0"};
+    launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") +
+                          ":detect_leaks=0"};
     outcome = play(input, launch);
     Calls calls;
     std::ifstream lines(trace);

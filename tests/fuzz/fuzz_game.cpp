@@ -41,7 +41,8 @@ public:
     [[nodiscard]] std::size_t read(char* buffer, std::size_t size) override
     {
         const std::size_t line_end = input_.find('\n');
-        const std::size_t handed = std::min(size, line_end == std::string_view::npos ? input_.size() : line_end + 1);
+        const std::size_t handed =
+            std::min(size, line_end == std::string_view::npos ? input_.size() : line_end + 1);
         std::memcpy(buffer, input_.data(), handed);
         if (read_places.empty() || read_places.back() != output.size())
             read_places.push_back(output.size());
@@ -115,7 +116,7 @@ public:
             if (!answer)
                 return ends_in_failure();
             expect(equals(*answer, static_cast<std::uint64_t>(i)) ? transcript::right_verdict
-                                                                 : transcript::wrong_verdict);
+                                                                  : transcript::wrong_verdict);
             if (!line_read())
                 return ends_in_failure();
         }
