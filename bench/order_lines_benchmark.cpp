@@ -12,7 +12,7 @@ namespace {
 
 class Discard final : public shell_game::Channel {
 public:
-    std::size_t read(char*, std::size_t) override { return 0; }
+    [[nodiscard]] std::size_t read(char*, std::size_t) override { return 0; }
     void write(const char* data, std::size_t size) override { benchmark::DoNotOptimize(data + size); }
     void report(std::string_view) noexcept override {}
 };

@@ -24,7 +24,8 @@ constexpr std::array<std::array<char, 32>, 6> lines = [] {
         std::swap(a[0], a[number / 2]);
         if (number % 2 != 0)
             std::swap(a[1], a[2]);
-        table[number] = {'\t', ' ', '[', '\'', a[0], '\'', ',', ' ', '\'', a[1], '\'', ',', ' ', '\'', a[2], '\'', ']', '\n'};
+        table[number] = {'\t', ' ',  '[', '\'', a[0], '\'', ',',  ' ', '\'',
+                         a[1], '\'', ',', ' ',  '\'', a[2], '\'', ']', '\n'};
     }
     return table;
 }();
@@ -66,25 +67,26 @@ int main(int argc, char** argv)
         return 2;
     }
     unsigned long long left = std::strtoull(argv[1], nullptr, 10);
-    std::array<std::uint64_t, 4> s = {0x9e3779b97f4a7c15, 0xbf58476d1ce4e5b9, 0x94d049bb133111eb, 1};
+    std::array<std::uint64_t, 4> state = {0x9e3779b97f4a7c15, 0xbf58476d1ce4e5b9, 0x94d049bb133111eb, 1};
     // Room past the 64 KiB for the lines of one draw, which are written out with the next 64 KiB.
     static char buffer[write_size + 20 * line_length];
     std::size_t used = 0;
     while (left > 0) {
-        const std::uint64_t result = std::rotl(s[1] * 5, 7) * 9;
-        const std::uint64_t t = s[1] << 17;
-        s[2] ^= s[0];
-        s[3] ^= s[1];
-        s[1] ^= s[2];
-        s[0] ^= s[3];
-        s[2] ^= t;
-        s[3] = std::rotl(s[3], 45);
+        const std::uint64_t result = std::rotl(state[1] * 5, 7) * 9;
+        const std::uint64_t shifted = state[1] << 17;
+        state[2] ^= state[0];
+        state[3] ^= state[1];
+        state[1] ^= state[2];
+        state[0] ^= state[3];
+        state[2] ^= shifted;
+        state[3] = std::rotl(state[3], 45);
         std::size_t made = 0;
         for (int k = 0; k < 5; ++k) {
             const std::uint64_t piece = (result >> (12 * k)) & 0xfff;
             // Copied whether the piece is taken or not, and kept only when it is: no branch to mispredict.
-            for (std::size_t j = 0; j < 4; ++j)
-                std::memcpy(buffer + used + (made + j) * line_length, lines[orders_of_piece[piece][j]].data(), line_length);
+            for (std::size_t place = 0; place < 4; ++place)
+                std::memcpy(buffer + used + (made + place) * line_length,
+                            lines[orders_of_piece[piece][place]].data(), line_length);
             made += piece < 3 * 1296 ? 4 : 0;
         }
         if (made > left)

@@ -15,27 +15,31 @@ constexpr int count = 6;
 constexpr std::size_t line_length = 18;
 
 // What each order shows and where it puts each box, one record after another: the order line, then
-// the position of box 1, 2 and 3 in it. A record takes 32 bytes, so that it never straddles two
-// cache lines and an order can name its record by a one-byte offset.
+// the position of box 1, 2 and 3 in it. Its 21 bytes take 32, so that an order can name its record by
+// a one-byte offset.
 constexpr std::size_t record_size = 32;
 
+using Records = std::array<char, count * record_size>;
+
 // Order number n puts box 1 + n / 2 first, and an odd n swaps the other two from their rising order.
-alignas(record_size) inline constexpr std::array<char, count * record_size> records = [] {
-    std::array<char, count * record_size> records = {};
+// Aligned to 32 bytes, so that no record straddles two cache lines: copying an order line, the work of
+// every shuffle, then never waits on two of them.
+alignas(record_size) inline constexpr Records records = [] {
+    Records table = {};
     for (std::size_t number = 0; number < count; ++number) {
         std::array<char, 3> a = {'1', '2', '3'};
         std::swap(a[0], a[number / 2]);
         if (number % 2 != 0)
             std::swap(a[1], a[2]);
-        const std::array<char, line_length> line = {'\t', ' ', '[', '\'', a[0], '\'', ',', ' ', '\'',
-                                                    a[1], '\'', ',', ' ', '\'', a[2], '\'', ']', '\n'};
-        char* const record = records.data() + number * record_size;
+        const std::array<char, line_length> line = {'\t', ' ',  '[', '\'', a[0], '\'', ',',  ' ', '\'',
+                                                    a[1], '\'', ',', ' ',  '\'', a[2], '\'', ']', '\n'};
+        char* const record = table.data() + number * record_size;
         for (std::size_t k = 0; k < line_length; ++k)
             record[k] = line[k];
         for (std::size_t k = 0; k < 3; ++k)
             record[line_length + static_cast<std::size_t>(a[k] - '1')] = static_cast<char>(k + 1);
     }
-    return records;
+    return table;
 }();
 
 }  // namespace box_orders

@@ -13,7 +13,7 @@ public:
     virtual ~Channel() = default;
 
     // Waits for input and reads up to size bytes of it; 0 means that the input has ended.
-    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    [[nodiscard]] virtual std::size_t read(char* buffer, std::size_t size) = 0;
     // Writes all size bytes to the output.
     virtual void write(const char* data, std::size_t size) = 0;
     // Writes one line of a failure report to standard error, as best it can.

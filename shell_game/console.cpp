@@ -2,7 +2,7 @@
 #include "console.h"
 
 #include "failure.h"
-#include "report.h"
+#include "quoted.h"
 
 namespace shell_game {
 
@@ -10,15 +10,16 @@ void Console::write_order_lines(std::span<const BoxOrder> orders)
 {
     for (;;) {
         // As many as fit; the rest, if any, after the buffer has gone out.
-        const auto room = static_cast<std::size_t>(out_.data() + out_.size() - out_next_);
-        const std::span<const BoxOrder> fitting =
-            orders.size() * box_orders::line_length <= room ? orders : orders.first(room / box_orders::line_length);
-        char* next = out_next_;
+        const std::size_t room = output_room();
+        const std::span<const BoxOrder> fitting = orders.size() * box_orders::line_length <= room
+                                                      ? orders
+                                                      : orders.first(room / box_orders::line_length);
+        char* next = output_end_;
         for (const BoxOrder order : fitting) {
             std::memcpy(next, order.line().data(), box_orders::line_length);
             next += box_orders::line_length;
         }
-        out_next_ = next;
+        output_end_ = next;
         orders = orders.subspan(fitting.size());
         if (orders.empty())
             return;
@@ -30,54 +31,54 @@ void Console::write_order_lines(std::span<const BoxOrder> orders)
 // read on.
 std::string_view Console::read_line_past_buffer()
 {
-    long_line_.assign(in_.data() + in_begin_, in_end_ - in_begin_);
-    in_begin_ = in_end_;
+    long_line_.assign(input_buffer_.data() + unread_begin_, unread_end_ - unread_begin_);
+    unread_begin_ = unread_end_;
     for (;;) {
         if (!fill_input()) {
             if (long_line_.empty())
                 throw Failure("ввод закончился");
             return long_line_;
         }
-        const char* begin = in_.data();
-        if (const char* end = find_line_end(begin, begin + in_end_)) {
-            in_begin_ = static_cast<std::size_t>(end - begin) + 1;
+        const char* begin = input_buffer_.data();
+        if (const char* end = find_line_end(begin, begin + unread_end_)) {
+            unread_begin_ = static_cast<std::size_t>(end - begin) + 1;
             long_line_.append(begin, static_cast<std::size_t>(end - begin));
-            return without_return(long_line_);
+            return without_carriage_return(long_line_);
         }
-        long_line_.append(begin, in_end_);
-        in_begin_ = in_end_;
+        long_line_.append(begin, unread_end_);
+        unread_begin_ = unread_end_;
     }
 }
 
-void Console::not_a_number(std::string_view line)
+void Console::fail_not_a_number(std::string_view line)
 {
     throw Failure("ожидалось целое число, а введено " + quoted(line));
 }
 
 void Console::flush()
 {
-    const auto size = static_cast<std::size_t>(out_next_ - out_.data());
+    const auto size = static_cast<std::size_t>(output_end_ - output_buffer_.data());
     // Emptied first, so that output lost to a failed write is not tried again.
-    out_next_ = out_.data();
+    output_end_ = output_buffer_.data();
     if (size > 0)
-        channel_.write(out_.data(), size);
+        channel_.write(output_buffer_.data(), size);
 }
 
-void Console::say_converted(Text text)
+void Console::write_converted_text(Text text)
 {
-    auto found = converted_.find(text.view().data());
-    if (found == converted_.end())
-        found = converted_.emplace(text.view().data(), conversion_->convert(text.view())).first;
-    write(found->second);
+    auto found = converted_texts_.find(text.view().data());
+    if (found == converted_texts_.end())
+        found = converted_texts_.emplace(text.view().data(), conversion_->convert(text.view())).first;
+    write_bytes(found->second);
 }
 
-void Console::write_past_buffer(std::string_view text)
+void Console::write_past_buffer(std::string_view bytes)
 {
     flush();
-    if (text.size() <= out_.size())
-        write(text);
+    if (bytes.size() <= output_buffer_.size())
+        write_bytes(bytes);
     else
-        channel_.write(text.data(), text.size());
+        channel_.write(bytes.data(), bytes.size());
 }
 
 // Refills the input buffer, all of it taken; false once the input has ended.
@@ -86,9 +87,9 @@ bool Console::fill_input()
     if (input_ended_)
         return false;
     flush();
-    in_begin_ = 0;
-    in_end_ = channel_.read(in_.data(), in_.size());
-    input_ended_ = in_end_ == 0;
+    unread_begin_ = 0;
+    unread_end_ = channel_.read(input_buffer_.data(), input_buffer_.size());
+    input_ended_ = unread_end_ == 0;
     return !input_ended_;
 }
 

@@ -24,7 +24,7 @@ public:
     consteval Text(const char (&literal)[size]) : view_(literal, size - 1)
     {
     }
-    std::string_view view() const { return view_; }
+    [[nodiscard]] std::string_view view() const { return view_; }
 
 private:
     std::string_view view_;
@@ -44,24 +44,16 @@ public:
     Console& operator=(const Console&) = delete;
 
     // Writes a fixed text in the console's encoding.
-    void say(Text text)
+    void write_text(Text text)
     {
         if (conversion_)
-            say_converted(text);
+            write_converted_text(text);
         else
-            write(text.view());
+            write_bytes(text.view());
     }
 
-    // Writes bytes as they stand: ASCII, which is the same in every console encoding.
-    void write(std::string_view text)
-    {
-        if (text.size() <= static_cast<std::size_t>(out_.data() + out_.size() - out_next_)) {
-            std::memcpy(out_next_, text.data(), text.size());
-            out_next_ += text.size();
-        } else {
-            write_past_buffer(text);
-        }
-    }
+    // Writes ASCII text, the same in every console encoding, as it stands.
+    void write_ascii(std::string_view text) { write_bytes(text); }
 
     // Writes the order line of each order. A huge game writes billions of them, so as many as fit go
     // into the buffer after one check for room.
@@ -72,20 +64,20 @@ public:
     // Inline, so that the prompt, whose size is then known, is copied without a call.
     std::string_view ask_line(Text prompt)
     {
-        say(prompt);
+        write_text(prompt);
         return read_line();
     }
     // ask_line, then the line's value; a line that is not a whole number is a Failure.
-    WholeNumber ask_number(Text prompt)
+    [[nodiscard]] WholeNumber ask_number(Text prompt)
     {
         const std::string_view line = ask_line(prompt);
         if (const auto number = read_whole_number(line))
             return *number;
-        not_a_number(line);
+        fail_not_a_number(line);
     }
 
     // A UTF-8 line in the console's encoding, such as a failure report.
-    std::string encoded(std::string_view line) const
+    [[nodiscard]] std::string encoded(std::string_view line) const
     {
         return conversion_ ? conversion_->convert(line) : std::string(line);
     }
@@ -94,22 +86,36 @@ public:
     void flush();
 
 private:
-    void say_converted(Text text);
-    void write_past_buffer(std::string_view text);
-    // Inline, since piped games find every line already in the buffer and take it from there at once.
-    std::string_view read_line()
+    void write_converted_text(Text text);
+    // Writes bytes as they stand.
+    void write_bytes(std::string_view bytes)
     {
-        const char* begin = in_.data() + in_begin_;
-        if (const char* end = find_line_end(begin, in_.data() + in_end_)) {
-            in_begin_ += static_cast<std::size_t>(end - begin) + 1;
-            return without_return({begin, static_cast<std::size_t>(end - begin)});
+        if (bytes.size() <= output_room()) {
+            std::memcpy(output_end_, bytes.data(), bytes.size());
+            output_end_ += bytes.size();
+        } else {
+            write_past_buffer(bytes);
+        }
+    }
+    void write_past_buffer(std::string_view bytes);
+    [[nodiscard]] std::size_t output_room() const
+    {
+        return static_cast<std::size_t>(output_buffer_.data() + output_buffer_.size() - output_end_);
+    }
+    // Inline, since piped games find every line already in the buffer and take it from there at once.
+    [[nodiscard]] std::string_view read_line()
+    {
+        const char* begin = input_buffer_.data() + unread_begin_;
+        if (const char* end = find_line_end(begin, input_buffer_.data() + unread_end_)) {
+            unread_begin_ += static_cast<std::size_t>(end - begin) + 1;
+            return without_carriage_return({begin, static_cast<std::size_t>(end - begin)});
         }
         return read_line_past_buffer();
     }
-    std::string_view read_line_past_buffer();
+    [[nodiscard]] std::string_view read_line_past_buffer();
 
     // The line without its carriage return, if it has one.
-    static std::string_view without_return(std::string_view line)
+    [[nodiscard]] static std::string_view without_carriage_return(std::string_view line)
     {
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -118,29 +124,31 @@ private:
 
     // The first line feed in [begin, end), or nullptr. The player's lines are mostly a few bytes long,
     // and a plain loop over those finds the end sooner than a call to memchr does.
-    static const char* find_line_end(const char* begin, const char* end)
+    [[nodiscard]] static const char* find_line_end(const char* begin, const char* end)
     {
         constexpr std::ptrdiff_t short_line = 16;
         const char* const short_end = end - begin > short_line ? begin + short_line : end;
-        for (const char* p = begin; p != short_end; ++p) {
-            if (*p == '\n')
-                return p;
+        for (const char* byte = begin; byte != short_end; ++byte) {
+            if (*byte == '\n')
+                return byte;
         }
         return static_cast<const char*>(std::memchr(short_end, '\n', static_cast<std::size_t>(end - short_end)));
     }
-    [[noreturn]] static void not_a_number(std::string_view line);
-    bool fill_input();
+    [[noreturn]] static void fail_not_a_number(std::string_view line);
+    [[nodiscard]] bool fill_input();
 
     Channel& channel_;
     std::unique_ptr<TextConversion> conversion_;
-    std::unordered_map<const char*, std::string> converted_;  // each fixed text, once converted
-    std::array<char, 64 * 1024> out_;
-    char* out_next_ = out_.data();
-    std::array<char, 64 * 1024> in_;
-    std::size_t in_begin_ = 0;
-    std::size_t in_end_ = 0;
+    std::unordered_map<const char*, std::string> converted_texts_;  // each fixed text, once converted
+    std::array<char, 64 * 1024> output_buffer_;
+    char* output_end_ = output_buffer_.data();
+    std::array<char, 64 * 1024> input_buffer_;
+    std::size_t unread_begin_ = 0;
+    std::size_t unread_end_ = 0;
+    // Once seen, the end of the input stays: a terminal's Ctrl+D ends the input once, not the stream, and
+    // a read after it would wait for more, so the player's Ctrl+D would be lost.
     bool input_ended_ = false;
-    std::string long_line_;  // a line that runs past the end of in_
+    std::string long_line_;  // a line that runs past the end of input_buffer_
 };
 
 }  // namespace shell_game

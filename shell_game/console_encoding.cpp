@@ -25,38 +25,39 @@ public:
 
     // A character that the codeset lacks and cannot transliterate comes out as '?', and so does a byte
     // that is not UTF-8, though the program's texts and quoted input hold none.
-    std::string convert(std::string_view text) const override
+    [[nodiscard]] std::string convert(std::string_view text) const override
     {
-        std::string out;
+        std::string converted;
         char buffer[256];
         iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-        auto* in = const_cast<char*>(text.data());
-        std::size_t in_left = text.size();
-        while (in_left > 0) {
+        auto* source = const_cast<char*>(text.data());
+        std::size_t source_left = text.size();
+        while (source_left > 0) {
             char* put = buffer;
             std::size_t put_left = sizeof buffer;
-            const std::size_t done = iconv(descriptor_, &in, &in_left, &put, &put_left);
-            const bool bad_byte = done == static_cast<std::size_t>(-1) && errno != E2BIG;
-            out.append(buffer, static_cast<std::size_t>(put - buffer));
+            const bool bad_byte =
+                iconv(descriptor_, &source, &source_left, &put, &put_left) == static_cast<std::size_t>(-1) &&
+                errno != E2BIG;
+            converted.append(buffer, static_cast<std::size_t>(put - buffer));
             if (bad_byte) {
-                out += '?';
-                ++in;
-                --in_left;
+                converted += '?';
+                ++source;
+                --source_left;
             }
         }
-        return out;
+        return converted;
     }
 
     // Whether text converts with nothing lost or transliterated.
-    bool holds(std::string_view text) const
+    [[nodiscard]] bool holds(std::string_view text) const
     {
         iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-        auto* in = const_cast<char*>(text.data());
-        std::size_t in_left = text.size();
-        std::string out(text.size() * 4, '\0');
-        char* put = out.data();
-        std::size_t put_left = out.size();
-        return iconv(descriptor_, &in, &in_left, &put, &put_left) == 0;
+        auto* source = const_cast<char*>(text.data());
+        std::size_t source_left = text.size();
+        std::string converted(text.size() * 4, '\0');
+        char* put = converted.data();
+        std::size_t put_left = converted.size();
+        return iconv(descriptor_, &source, &source_left, &put, &put_left) == 0;
     }
 
 private:
@@ -64,7 +65,7 @@ private:
 };
 
 // The locale name that setlocale(LC_CTYPE, "") takes, from the same variables in the same order.
-std::string_view character_type_locale()
+[[nodiscard]] std::string_view character_type_locale()
 {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
@@ -76,18 +77,18 @@ std::string_view character_type_locale()
 
 // Whether the codeset part of a locale name, "UTF-8" in "ru_RU.UTF-8@euro", is UTF-8 in any of the
 // spellings that the C library folds together.
-bool names_utf8(std::string_view locale)
+[[nodiscard]] bool names_utf8(std::string_view locale)
 {
     const std::size_t dot = locale.find('.');
     if (dot == std::string_view::npos)
         return false;
     const std::string_view codeset = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
     std::string folded;
-    for (const char c : codeset) {
-        if (c >= 'A' && c <= 'Z')
-            folded += static_cast<char>(c - 'A' + 'a');
-        else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
-            folded += c;
+    for (const char character : codeset) {
+        if (character >= 'A' && character <= 'Z')
+            folded += static_cast<char>(character - 'A' + 'a');
+        else if ((character >= 'a' && character <= 'z') || (character >= '0' && character <= '9'))
+            folded += character;
     }
     return folded == "utf8";
 }

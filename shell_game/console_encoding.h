@@ -13,11 +13,11 @@ class TextConversion {
 public:
     virtual ~TextConversion() = default;
     // The UTF-8 text in the console's encoding.
-    virtual std::string convert(std::string_view text) const = 0;
+    [[nodiscard]] virtual std::string convert(std::string_view text) const = 0;
 };
 
 // Takes the user's locale for this process and gives the conversion its console needs, or nullptr where
 // the texts go out as UTF-8. Called once, at start; never fails.
-std::unique_ptr<TextConversion> console_conversion();
+[[nodiscard]] std::unique_ptr<TextConversion> console_conversion();
 
 }  // namespace shell_game

@@ -44,8 +44,8 @@ std::unique_ptr<TextConversion> console_conversion()
     // as UTF-8. Without a way to put them back they stay as they are, and the texts show as bytes.
     const UINT input_code_page = GetConsoleCP();
     const UINT output_code_page = GetConsoleOutputCP();
-    if (input_code_page != 0 && output_code_page != 0 && std::atexit(restore_code_pages) == 0
-        && SetConsoleCtrlHandler(restore_code_pages_before_the_end, TRUE)) {
+    if (input_code_page != 0 && output_code_page != 0 && std::atexit(restore_code_pages) == 0 &&
+        SetConsoleCtrlHandler(restore_code_pages_before_the_end, TRUE)) {
         found_input_code_page = input_code_page;
         found_output_code_page = output_code_page;
         // A console that takes no UTF-8 still gets the texts, as bytes in its own code page.
@@ -54,8 +54,8 @@ std::unique_ptr<TextConversion> console_conversion()
     }
     // The streams carry the program's bytes as they stand, with no "\n" made into "\r\n". A stream that is
     // not open fails here too, and its first read or write reports that.
-    for (const int fd : {0, 1, 2})
-        _setmode(fd, _O_BINARY);
+    for (const int descriptor : {0, 1, 2})
+        _setmode(descriptor, _O_BINARY);
     return nullptr;
 }
 

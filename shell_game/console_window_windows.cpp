@@ -29,10 +29,10 @@ namespace {
 void wait_for_enter()
 {
     constexpr std::string_view prompt = "Нажмите Enter, чтобы закрыть окно.";
-    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    const HANDLE error_stream = GetStdHandle(STD_ERROR_HANDLE);
     DWORD written = 0;
-    if (!WriteFile(error, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr)
-        || written != prompt.size())
+    if (!WriteFile(error_stream, prompt.data(), static_cast<DWORD>(prompt.size()), &written, nullptr) ||
+        written != prompt.size())
         return;
     // Lines typed ahead, after the one that failed, would close the window before the report is read.
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
@@ -40,8 +40,8 @@ void wait_for_enter()
         return;
     char line[256];
     DWORD got = 0;
-    while (ReadFile(input, line, sizeof line, &got, nullptr) && got > 0
-           && std::string_view(line, got).find('\n') == std::string_view::npos) {
+    while (ReadFile(input, line, sizeof line, &got, nullptr) && got > 0 &&
+           std::string_view(line, got).find('\n') == std::string_view::npos) {
     }
 }
 

@@ -7,18 +7,18 @@ namespace shell_game {
 
 void run_menu(Console& console, RandomSource& random)
 {
-    console.say("\n"
-                "\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n"
-                "\n"
-                "\tМЕНЮ\n"
-                "\n"
-                "\t1.Играть\n"
-                "\t2.Выход\n"
-                "\n"
-                "\n");
+    console.write_text("\n"
+                       "\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n"
+                       "\n"
+                       "\tМЕНЮ\n"
+                       "\n"
+                       "\t1.Играть\n"
+                       "\t2.Выход\n"
+                       "\n"
+                       "\n");
     WholeNumber k = console.ask_number("\tВыберите цифру:");
     while (!equals(k, 1) && !equals(k, 2)) {
-        console.say("\tТакого пункта в меню нет.\n");
+        console.write_text("\tТакого пункта в меню нет.\n");
         k = console.ask_number("\tВыберите цифру:");
     }
     if (equals(k, 2))

@@ -14,7 +14,7 @@ namespace shell_game {
 
 namespace {
 
-int fail(Console& console, Channel& channel, const std::string& what)
+[[nodiscard]] int report_failure(Console& console, Channel& channel, const std::string& what)
 {
     // What the player was shown before the failure stays on the screen, when it still can.
     try {
@@ -36,9 +36,9 @@ int run_program(Channel& channel, RandomSource& random, std::unique_ptr<TextConv
         console->flush();
         return 0;
     } catch (const Failure& failure) {
-        return fail(*console, channel, failure.what());
+        return report_failure(*console, channel, failure.what());
     } catch (const std::bad_alloc&) {
-        return fail(*console, channel, "не хватило памяти");
+        return report_failure(*console, channel, "не хватило памяти");
     }
 }
 

@@ -11,17 +11,17 @@ namespace shell_game {
 namespace {
 
 // A kernel older than getrandom, or a sandbox that forbids it, still has /dev/urandom.
-int urandom_seed(std::uint64_t& seed)
+[[nodiscard]] int urandom_seed(std::uint64_t& seed)
 {
-    const int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const int urandom = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (urandom < 0)
         return errno;
     ssize_t got = 0;
     do
-        got = ::read(fd, &seed, sizeof seed);
+        got = ::read(urandom, &seed, sizeof seed);
     while (got < 0 && errno == EINTR);
     const int error = got < 0 ? errno : EIO;
-    ::close(fd);
+    ::close(urandom);
     return got == static_cast<ssize_t>(sizeof seed) ? 0 : error;
 }
 

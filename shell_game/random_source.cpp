@@ -13,7 +13,7 @@ namespace shell_game {
 
 namespace {
 
-constexpr std::uint64_t power_of_six(std::size_t exponent)
+[[nodiscard]] constexpr std::uint64_t power_of_six(std::size_t exponent)
 {
     std::uint64_t power = 1;
     for (std::size_t k = 0; k < exponent; ++k)
@@ -50,18 +50,18 @@ static_assert(RandomSource::orders_per_batch == draws_per_batch * pieces_per_dra
 
 }  // namespace
 
-// xoshiro256** by Blackman and Vigna.
+// xoshiro256** by Blackman and Vigna; the state words keep the names of their paper.
 // Inline, since a huge game draws here hundreds of millions of times.
 inline std::uint64_t RandomSource::next_engine_value()
 {
     auto& [s0, s1, s2, s3] = state_;
     const std::uint64_t result = std::rotl(s1 * 5, 7) * 9;
-    const std::uint64_t t = s1 << 17;
+    const std::uint64_t shifted = s1 << 17;
     s2 ^= s0;
     s3 ^= s1;
     s1 ^= s2;
     s0 ^= s3;
-    s2 ^= t;
+    s2 ^= shifted;
     s3 = std::rotl(s3, 45);
     return result;
 }

@@ -12,16 +12,16 @@ namespace shell_game {
 
 namespace {
 
-std::string with_reason(const char* what, int error)
+[[nodiscard]] std::string with_reason(const char* what, int error)
 {
     return std::string(what) + ": " + std::strerror(error);
 }
 
 // Writes every byte, going on after partial writes and interrupts; gives 0 or the error.
-int write_all(int fd, const char* data, std::size_t size)
+[[nodiscard]] int write_all(int descriptor, const char* data, std::size_t size)
 {
     while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
+        const ssize_t put = ::write(descriptor, data, size);
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
@@ -53,8 +53,9 @@ void StandardStreams::write(const char* data, std::size_t size)
 
 void StandardStreams::report(std::string_view line) noexcept
 {
+    // A report that cannot be written has nowhere else to go.
     if (write_all(STDERR_FILENO, line.data(), line.size()) == 0)
-        write_all(STDERR_FILENO, "\n", 1);
+        static_cast<void>(write_all(STDERR_FILENO, "\n", 1));
 }
 
 }  // namespace shell_game

@@ -9,7 +9,7 @@ namespace shell_game {
 // buffers of its own, so nothing is buffered twice.
 class StandardStreams final : public Channel {
 public:
-    std::size_t read(char* buffer, std::size_t size) override;
+    [[nodiscard]] std::size_t read(char* buffer, std::size_t size) override;
     void write(const char* data, std::size_t size) override;
     void report(std::string_view line) noexcept override;
 };

@@ -7,46 +7,47 @@ namespace shell_game {
 
 namespace {
 
-bool is_digit(char c)
+[[nodiscard]] bool is_digit(char character)
 {
-    return c >= '0' && c <= '9';
+    return character >= '0' && character <= '9';
 }
 
 // The six ASCII white-space characters: blank, tab, line feed, vertical tab, form feed, carriage return.
-bool is_white_space(char c)
+[[nodiscard]] bool is_white_space(char character)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return character == ' ' || (character >= '\t' && character <= '\r');
 }
 
 }  // namespace
 
 std::optional<WholeNumber> read_whole_number(std::string_view line)
 {
-    const char* p = line.data();
-    const char* end = p + line.size();
-    while (p != end && is_white_space(*p))
-        ++p;
-    while (end != p && is_white_space(end[-1]))
+    const char* next = line.data();
+    const char* end = next + line.size();
+    while (next != end && is_white_space(*next))
+        ++next;
+    while (end != next && is_white_space(end[-1]))
         --end;
 
-    const bool negative = p != end && *p == '-';
-    if (p != end && (*p == '-' || *p == '+'))
-        ++p;
-    if (p == end || !is_digit(*p))
+    const bool negative = next != end && *next == '-';
+    if (next != end && (*next == '-' || *next == '+'))
+        ++next;
+    if (next == end || !is_digit(*next))
         return std::nullopt;
 
-    constexpr auto most = std::numeric_limits<std::uint64_t>::max();
+    // Where the magnitude stays for a number too large to hold.
+    constexpr auto saturated = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t magnitude = 0;
     for (;;) {
-        const auto digit = static_cast<unsigned>(*p - '0');
-        const bool fits = magnitude < most / 10 || (magnitude == most / 10 && digit <= most % 10);
-        magnitude = fits ? magnitude * 10 + digit : most;
-        if (++p == end)
+        const auto digit = static_cast<unsigned>(*next - '0');
+        const bool fits = magnitude < saturated / 10 || (magnitude == saturated / 10 && digit <= saturated % 10);
+        magnitude = fits ? magnitude * 10 + digit : saturated;
+        if (++next == end)
             break;
         // Each step stands on a digit, so an underscore here follows one and must be followed by one.
-        if (*p == '_')
-            ++p;
-        if (p == end || !is_digit(*p))
+        if (*next == '_')
+            ++next;
+        if (next == end || !is_digit(*next))
             return std::nullopt;
     }
     return WholeNumber{negative && magnitude != 0, magnitude};

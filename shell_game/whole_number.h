@@ -19,9 +19,9 @@ struct WholeNumber {
 
 // The value of a line that is a whole number: ASCII white space at both ends set aside, an optional sign
 // right before the digits, ASCII digits with single underscores between two of them; nothing else.
-std::optional<WholeNumber> read_whole_number(std::string_view line);
+[[nodiscard]] std::optional<WholeNumber> read_whole_number(std::string_view line);
 
-inline bool equals(const WholeNumber& number, std::uint64_t value)
+[[nodiscard]] inline bool equals(const WholeNumber& number, std::uint64_t value)
 {
     return !number.negative && number.magnitude == value;
 }

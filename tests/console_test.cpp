@@ -16,7 +16,7 @@ namespace {
 using shell_game::Console;
 using shell_game::Failure;
 
-std::vector<std::string> all_lines(MemoryChannel& channel)
+[[nodiscard]] std::vector<std::string> lines_until_the_end(MemoryChannel& channel)
 {
     Console console(channel);
     std::vector<std::string> lines;
@@ -36,7 +36,7 @@ TEST(Console, SplitsLinesWhateverTheReadsBringIn)
     for (std::size_t chunk : {1, 2, 3, 7, 1 << 16}) {
         SCOPED_TRACE(chunk);
         MemoryChannel channel(input, chunk);
-        EXPECT_EQ(all_lines(channel), expected);
+        EXPECT_EQ(lines_until_the_end(channel), expected);
     }
 }
 
@@ -53,7 +53,7 @@ TEST(Console, FindsTheLineEndAtEveryOffset)
     for (std::size_t chunk : {15, 16, 17, 1 << 16}) {
         SCOPED_TRACE(chunk);
         MemoryChannel channel(input, chunk);
-        EXPECT_EQ(all_lines(channel), expected);
+        EXPECT_EQ(lines_until_the_end(channel), expected);
     }
 }
 
@@ -61,7 +61,7 @@ TEST(Console, ReadsALineLongerThanItsBuffer)
 {
     const std::string long_line(300'000, 'x');
     MemoryChannel channel(long_line + "\nshort\n" + long_line, 50'000);
-    EXPECT_EQ(all_lines(channel), (std::vector<std::string>{long_line, "short", long_line}));
+    EXPECT_EQ(lines_until_the_end(channel), (std::vector<std::string>{long_line, "short", long_line}));
 }
 
 TEST(Console, ShowsEveryPromptBeforeAReadWaits)
@@ -106,12 +106,12 @@ TEST(Console, NeverWritesAgainWhatAFailedWriteWasHanded)
         ASSERT_GT(whole_run.writes, failing_write);
         MemoryChannel channel(input);
         channel.failing_write = failing_write;
-        shell_game::RandomSource same(3);
-        EXPECT_EQ(shell_game::run_program(channel, same), 1);
+        shell_game::RandomSource same_seed(3);
+        EXPECT_EQ(shell_game::run_program(channel, same_seed), 1);
         EXPECT_EQ(channel.writes, failing_write);
         EXPECT_TRUE(whole_run.output.starts_with(channel.output));
-        EXPECT_EQ(channel.reports,
-                  std::vector<std::string>{"shell_game: не удалось вывести текст: Resource temporarily unavailable"});
+        EXPECT_EQ(channel.reports, std::vector<std::string>{
+                                       "shell_game: не удалось вывести текст: Resource temporarily unavailable"});
     }
 }
 
@@ -120,9 +120,9 @@ TEST(Console, KeepsTheOrderOfTextLargerThanItsBuffer)
     MemoryChannel channel("");
     Console console(channel);
     const std::string large(200'000, 'L');
-    console.write("before ");
-    console.write(large);
-    console.write(" after");
+    console.write_ascii("before ");
+    console.write_ascii(large);
+    console.write_ascii(" after");
     console.flush();
     EXPECT_EQ(channel.output, "before " + large + " after");
 }
@@ -133,7 +133,7 @@ TEST(Console, RefusesALineThatIsNoWholeNumberAndQuotesIt)
     Console console(channel);
     EXPECT_TRUE(equals(console.ask_number("> "), 12));
     try {
-        console.ask_number("> ");
+        static_cast<void>(console.ask_number("> "));
         FAIL() << "no failure";
     } catch (const Failure& failure) {
         EXPECT_STREQ(failure.what(), "ожидалось целое число, а введено «1 2»");
@@ -144,7 +144,7 @@ TEST(Console, RefusesALineThatIsNoWholeNumberAndQuotesIt)
 class MarkingConversion final : public shell_game::TextConversion {
 public:
     explicit MarkingConversion(int& calls) : calls_(calls) {}
-    std::string convert(std::string_view text) const override
+    [[nodiscard]] std::string convert(std::string_view text) const override
     {
         ++calls_;
         return "[" + std::string(text) + "]";
@@ -160,8 +160,8 @@ TEST(Console, ConvertsEachFixedTextOnceAndWritesBytesAsTheyStand)
     int calls = 0;
     Console console(channel, std::make_unique<MarkingConversion>(calls));
     for (int k = 0; k < 2; ++k) {
-        console.say("text");
-        console.write("1");
+        console.write_text("text");
+        console.write_ascii("1");
         console.ask_line("prompt");
     }
     EXPECT_EQ(console.encoded("report"), "[report]");

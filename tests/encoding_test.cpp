@@ -11,8 +11,8 @@
 #include <cctype>
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iconv.h>
 #include <map>
@@ -85,7 +85,7 @@ private:
     std::map<std::string, locale_t> loaded_;
 };
 
-LocaleFolder& locales()
+[[nodiscard]] LocaleFolder& locales()
 {
     static LocaleFolder folder;
     return folder;
@@ -93,7 +93,8 @@ LocaleFolder& locales()
 
 // text, which is UTF-8, in codeset, as glibc's iconv converts it; transliterated where codeset lacks a sign.
 // glibc transliterates by the tables of the locale in use, so the conversion runs in the given one.
-std::string converted(const std::string& text, const std::string& codeset, locale_t in_locale = LC_GLOBAL_LOCALE)
+[[nodiscard]] std::string converted(const std::string& text, const std::string& codeset,
+                                    locale_t in_locale = LC_GLOBAL_LOCALE)
 {
     const locale_t before = uselocale(in_locale);
     const iconv_t descriptor = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
@@ -101,18 +102,18 @@ std::string converted(const std::string& text, const std::string& codeset, local
         uselocale(before);
         throw std::runtime_error("iconv does not know " + codeset);
     }
-    std::string out(text.size() * 4, '\0');
-    auto* in = const_cast<char*>(text.data());
-    std::size_t in_left = text.size();
-    char* put = out.data();
-    std::size_t put_left = out.size();
-    const bool done = iconv(descriptor, &in, &in_left, &put, &put_left) != static_cast<std::size_t>(-1);
+    std::string result(text.size() * 4, '\0');
+    auto* source = const_cast<char*>(text.data());
+    std::size_t source_left = text.size();
+    char* put = result.data();
+    std::size_t put_left = result.size();
+    const bool whole = iconv(descriptor, &source, &source_left, &put, &put_left) != static_cast<std::size_t>(-1);
     iconv_close(descriptor);
     uselocale(before);
-    if (!done)
+    if (!whole)
         throw std::runtime_error("iconv cannot convert the text to " + codeset);
-    out.resize(out.size() - put_left);
-    return out;
+    result.resize(result.size() - put_left);
+    return result;
 }
 
 struct Case {
@@ -120,7 +121,10 @@ struct Case {
     std::string codeset;     // what the program must write in
     bool generated = false;  // one of the folder's locales
 
-    friend void PrintTo(const Case& c, std::ostream* out) { *out << c.locale << " in " << c.codeset; }
+    friend void PrintTo(const Case& console, std::ostream* out)
+    {
+        *out << console.locale << " in " << console.codeset;
+    }
 };
 
 // Why the console cannot be had here, or nothing. Under emulation the tests meet the cross environment's
@@ -140,7 +144,7 @@ struct Case {
     return {};
 }
 
-Launch launch_in(const Case& console)
+[[nodiscard]] Launch launch_in(const Case& console)
 {
     Launch launch;
     launch.environment.push_back("LC_ALL=" + console.locale);
@@ -169,9 +173,9 @@ TEST_P(InConsole, WritesEveryTextInTheConsolesEncoding)
         GTEST_SKIP() << reason;
     const Outcome outcome = play("1\n\n0\n1\n\n", launch_in(console));
     const std::string marker = converted("под номер ", console.codeset);
-    const auto at = outcome.output.find(marker);
-    ASSERT_NE(at, std::string::npos) << outcome.output;
-    const int namber = outcome.output[at + marker.size()] - '0';
+    const auto hiding = outcome.output.find(marker);
+    ASSERT_NE(hiding, std::string::npos) << outcome.output;
+    const int namber = outcome.output[hiding + marker.size()] - '0';
     const std::string expected = startup_screen + menu_prompt + game_opening(namber) + closed_boxes + question +
                                  (namber == 1 ? right_verdict : wrong_verdict) + rules + start_prompt;
     expect_streams(outcome, console, expected, "shell_game: ввод закончился\n");
@@ -187,10 +191,11 @@ TEST_P(InConsole, ReportsInTheConsolesEncoding)
     const std::string typed = converted("три", console.codeset);
     const Outcome outcome = play(typed + "\n", launch_in(console));
     std::string shown;
-    for (const unsigned char c : typed) {
+    for (const unsigned char byte : typed) {
         constexpr char hex[] = "0123456789abcdef";
-        shown += c < 0x80 || console.codeset == "UTF-8" ? std::string(1, static_cast<char>(c))
-                                                        : std::string("\\x") + hex[c >> 4] + hex[c & 0xfu];
+        shown += byte < 0x80 || console.codeset == "UTF-8"
+                     ? std::string(1, static_cast<char>(byte))
+                     : std::string("\\x") + hex[byte >> 4] + hex[byte & 0xfu];
     }
     expect_streams(outcome, console, startup_screen + menu_prompt,
                    "shell_game: ожидалось целое число, а введено «" + shown + "»\n");
@@ -205,9 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"C.UTF-8", "UTF-8"}, Case{"xx_NO.SUCH-LOCALE", "UTF-8"}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string name = info.param.locale;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
+        for (char& character : name)
+            if (!std::isalnum(static_cast<unsigned char>(character)))
+                character = '_';
         return name;
     });
 

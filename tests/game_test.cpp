@@ -19,7 +19,7 @@ using shell_game::RandomSource;
 using transcript::Game;
 using transcript::other_position;
 
-Game draw_like_the_game(RandomSource& twin, int shuffles)
+[[nodiscard]] Game draw_like_the_game(RandomSource& twin, int shuffles)
 {
     Game draws;
     draws.namber = twin.draw_box();
@@ -36,9 +36,8 @@ TEST(Game, PlaysGameAfterGameByTheRules)
         RandomSource twin(seed);
         const Game first = draw_like_the_game(twin, 3);
         const Game second = draw_like_the_game(twin, 1);
-        const std::string input = "1\nanything\n3\n +0" + std::to_string(first.position()) + " \n\n" +
-                                  "\n1\n" + std::to_string(other_position(second.position())) +
-                                  "\nclosing\n";
+        const std::string input = "1\nanything\n3\n +0" + std::to_string(first.coin_position()) + " \n\n" +
+                                  "\n1\n" + std::to_string(other_position(second.coin_position())) + "\nclosing\n";
 
         MemoryChannel channel(input, 5);
         RandomSource random(seed);
@@ -58,10 +57,10 @@ TEST(Game, ShowsEveryShuffleAcrossBatchesAndBuffers)
         RandomSource twin(3);
         const Game first = draw_like_the_game(twin, shuffles);
         const Game second = draw_like_the_game(twin, 7);
-        MemoryChannel channel("1\n\n" + std::to_string(shuffles) + "\n" + std::to_string(first.position()) +
-                              "\n\n\n7\n" + std::to_string(second.position()) + "\n\n");
+        MemoryChannel channel("1\n\n" + std::to_string(shuffles) + "\n" + std::to_string(first.coin_position()) +
+                              "\n\n\n7\n" + std::to_string(second.coin_position()) + "\n\n");
         RandomSource random(3);
-        shell_game::run_program(channel, random);
+        EXPECT_EQ(shell_game::run_program(channel, random), 1);
         EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + first.text(true) +
                                       second.text(true) + transcript::rules + transcript::start_prompt);
     }
@@ -77,10 +76,9 @@ TEST(Game, WithoutShufflesTheCoinsBoxStandsAtItsOwnNumber)
             const int guess = right ? draws.namber : other_position(draws.namber);
             MemoryChannel channel("1\n\n" + std::string(sh) + "\n" + std::to_string(guess) + "\n\n");
             RandomSource random(7);
-            shell_game::run_program(channel, random);
-            EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt +
-                                          draws.text(right) + transcript::rules +
-                                          transcript::start_prompt);
+            EXPECT_EQ(shell_game::run_program(channel, random), 1);
+            EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + draws.text(right) +
+                                          transcript::rules + transcript::start_prompt);
         }
     }
 }
@@ -93,7 +91,7 @@ TEST(Game, EveryOtherWholeNumberIsAWrongGuess)
         const Game draws = draw_like_the_game(twin, 2);
         MemoryChannel channel("1\n\n2\n" + std::string(guess) + "\n\n");
         RandomSource random(11);
-        shell_game::run_program(channel, random);
+        EXPECT_EQ(shell_game::run_program(channel, random), 1);
         EXPECT_TRUE(channel.output.ends_with(draws.text(false) + transcript::rules + transcript::start_prompt));
     }
 }
@@ -116,7 +114,8 @@ TEST(Game, ALineThatIsNoNumberEndsTheRunRightThere)
     RandomSource random(1);
     EXPECT_EQ(shell_game::run_program(channel, random), 1);
     EXPECT_TRUE(channel.output.ends_with(transcript::shuffle_prompt));
-    EXPECT_EQ(channel.reports, std::vector<std::string>{"shell_game: ожидалось целое число, а введено «\\x1b[2J»"});
+    EXPECT_EQ(channel.reports,
+              std::vector<std::string>{"shell_game: ожидалось целое число, а введено «\\x1b[2J»"});
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
 
 TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
 {
+    // Kept as laid out: an escape before a hex digit ends its literal, and clang-format would break such
+    // pairs of literals over lines.
+    // clang-format off
     const std::pair<std::string, std::string> cases[] = {
         {std::string("2\0\n", 3), "«2\\x00»"},
         {"2\f3\n", "«2\\x0c3»"},
@@ -90,6 +93,7 @@ TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
         {"\\x1b\n", "«\\x5cx1b»"},
         {"2\r\x08\n", "«2\\x0d\\x08»"},
     };
+    // clang-format on
     for (const auto& [input, shown] : cases) {
         SCOPED_TRACE(testing::PrintToString(input));
         const Outcome outcome = play(input);
@@ -97,7 +101,7 @@ TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
         EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
         EXPECT_EQ(outcome.errors, no_number + shown + "\n");
     }
-    const Outcome at_guess = play(std::string("1\n\n0\n\x00" "1\n", 8));
+    const Outcome at_guess = play(std::string("1\n\n0\n") + '\0' + "1\n");
     EXPECT_EQ(at_guess.status, 1);
     EXPECT_TRUE(at_guess.output.ends_with(closed_boxes + question));
     EXPECT_EQ(at_guess.errors, no_number + "«\\x001»\n");
@@ -139,7 +143,7 @@ TEST(Hostile, FailsOnAClosedInput)
 }
 
 // Output to a reader that goes away after the given bytes, as `| head -c bytes` does.
-Launch with_gone_reader(std::size_t bytes, bool ignore_sigpipe)
+[[nodiscard]] Launch with_gone_reader(std::size_t bytes, bool ignore_sigpipe)
 {
     Launch launch;
     launch.output_read_limit = bytes;

@@ -37,10 +37,11 @@ TEST_P(LauncherOnPipes, PassesTheStatusThroughAndPromptsOnlyAfterAFailure)
 INSTANTIATE_TEST_SUITE_P(
     Runs, LauncherOnPipes,
     testing::Values(Case{"ChoiceTwo", "2\n", 0, ""}, Case{"InputEnds", "", 1, input_ended + close_prompt},
-                    Case{"NoNumber", "x\n", 1, "shell_game: ожидалось целое число, а введено «x»\n" + close_prompt}),
+                    Case{"NoNumber", "x\n", 1,
+                         "shell_game: ожидалось целое число, а введено «x»\n" + close_prompt}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-Launch on_terminal()
+[[nodiscard]] Launch on_terminal()
 {
     Launch launch;
     launch.console = Launch::Console::terminal;

@@ -13,11 +13,12 @@ namespace {
 
 using namespace transcript;
 
-std::size_t verdicts(const std::string& output)
+[[nodiscard]] std::size_t verdicts(const std::string& output)
 {
     std::size_t count = 0;
     for (const auto& verdict : {right_verdict, wrong_verdict})
-        for (auto at = output.find(verdict); at != std::string::npos; at = output.find(verdict, at + 1))
+        for (auto found = output.find(verdict); found != std::string::npos;
+             found = output.find(verdict, found + 1))
             ++count;
     return count;
 }
@@ -27,8 +28,12 @@ TEST(Memcheck, PlaysTwoGamesCleanly)
     Launch launch;
     // An exit status of its own, so that a finding is never taken for the program's status 1 at the end
     // of its input.
-    launch.wrapper = {VALGRIND_PATH, "--quiet", "--error-exitcode=99", "--leak-check=full",
-                      "--show-leak-kinds=definite,indirect", "--errors-for-leak-kinds=definite,indirect",
+    launch.wrapper = {VALGRIND_PATH,
+                      "--quiet",
+                      "--error-exitcode=99",
+                      "--leak-check=full",
+                      "--show-leak-kinds=definite,indirect",
+                      "--errors-for-leak-kinds=definite,indirect",
                       "--track-origins=yes"};
     const Outcome outcome = play("1\nпоехали\n3\n1\n\n\n0\n2\nещё\n", launch);
     EXPECT_EQ(outcome.status, 1);

@@ -20,13 +20,13 @@ public:
     {
     }
 
-    std::size_t read(char* buffer, std::size_t size) override
+    [[nodiscard]] std::size_t read(char* buffer, std::size_t size) override
     {
         output_at_read.push_back(output);
-        const std::size_t n = std::min({size, chunk_, input_.size() - taken_});
-        std::memcpy(buffer, input_.data() + taken_, n);
-        taken_ += n;
-        return n;
+        const std::size_t handed = std::min({size, chunk_, input_.size() - taken_});
+        std::memcpy(buffer, input_.data() + taken_, handed);
+        taken_ += handed;
+        return handed;
     }
 
     void write(const char* data, std::size_t size) override

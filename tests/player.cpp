@@ -3,15 +3,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <pty.h>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -35,10 +35,10 @@ const std::vector<std::string> emulator_command = {
 }
 
 // In the child. Only a limit that is set is touched, since raising a hard limit takes privilege.
-void limit(int resource, rlim_t most)
+void set_limit(int resource, rlim_t value)
 {
-    const rlimit both{most, most};
-    if (most != RLIM_INFINITY && setrlimit(resource, &both) != 0)
+    const rlimit soft_and_hard{value, value};
+    if (value != RLIM_INFINITY && setrlimit(resource, &soft_and_hard) != 0)
         _exit(126);
 }
 
@@ -49,11 +49,11 @@ void limit(int resource, rlim_t most)
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGPIPE, launch.ignore_sigpipe ? SIG_IGN : SIG_DFL);
     std::signal(SIGXFSZ, launch.file_size_limit == RLIM_INFINITY ? SIG_DFL : SIG_IGN);
-    limit(RLIMIT_FSIZE, launch.file_size_limit);
-    limit(RLIMIT_AS, launch.address_space_limit);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    set_limit(RLIMIT_FSIZE, launch.file_size_limit);
+    set_limit(RLIMIT_AS, launch.address_space_limit);
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    sigprocmask(SIG_SETMASK, &no_signals, nullptr);
     for (const auto& variable : launch.environment)
         putenv(const_cast<char*>(variable.c_str()));
     std::vector<char*> argv;
@@ -79,23 +79,23 @@ void make_plain(int terminal)
     tcsetattr(terminal, TCSANOW, &mode);
 }
 
-void close_fd(int& fd)
+void close_descriptor(int& descriptor)
 {
-    if (fd >= 0)
-        close(fd);
-    fd = -1;
+    if (descriptor >= 0)
+        close(descriptor);
+    descriptor = -1;
 }
 
 }  // namespace
 
 Player::Player(const Launch& launch)
-    : terminal_(launch.console == Launch::Console::terminal),
+    : on_terminal_(launch.console == Launch::Console::terminal),
       deadline_(std::chrono::steady_clock::now() + time_allowed),
       output_read_limit_(launch.output_read_limit)
 {
     // A program that has gone makes our writes fail with EPIPE instead of killing the test.
     std::signal(SIGPIPE, SIG_IGN);
-    if (terminal_) {
+    if (on_terminal_) {
         int master = -1;
         pid_ = forkpty(&master, nullptr, nullptr, nullptr);
         if (pid_ < 0)
@@ -106,12 +106,13 @@ Player::Player(const Launch& launch)
             start_program(launch);
         }
         make_plain(master);
-        input_ = master;
-        output_fd_ = fcntl(master, F_DUPFD_CLOEXEC, 0);
+        input_descriptor_ = master;
+        output_descriptor_ = fcntl(master, F_DUPFD_CLOEXEC, 0);
         return;
     }
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    int input_pipe[2], output_pipe[2], errors_pipe[2];
+    if (pipe2(input_pipe, O_CLOEXEC) != 0 || pipe2(output_pipe, O_CLOEXEC) != 0 ||
+        pipe2(errors_pipe, O_CLOEXEC) != 0)
         fail("pipe");
     if (launch.output == Launch::Output::file && (output_file_ = memfd_create("output", MFD_CLOEXEC)) < 0)
         fail("memfd_create");
@@ -120,12 +121,12 @@ Player::Player(const Launch& launch)
         fail("fork");
     if (pid_ == 0) {
         if (launch.input == Launch::Input::pipe)
-            dup2(in[0], STDIN_FILENO);
+            dup2(input_pipe[0], STDIN_FILENO);
         else
             close(STDIN_FILENO);
-        dup2(err[1], STDERR_FILENO);
+        dup2(errors_pipe[1], STDERR_FILENO);
         if (launch.output == Launch::Output::pipe)
-            dup2(out[1], STDOUT_FILENO);
+            dup2(output_pipe[1], STDOUT_FILENO);
         else if (launch.output == Launch::Output::dev_full)
             dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
         else if (launch.output == Launch::Output::file)
@@ -134,15 +135,15 @@ Player::Player(const Launch& launch)
             close(STDOUT_FILENO);
         start_program(launch);
     }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    input_ = in[1];
+    close(input_pipe[0]);
+    close(output_pipe[1]);
+    close(errors_pipe[1]);
+    input_descriptor_ = input_pipe[1];
     if (launch.output == Launch::Output::file)
-        close(out[0]);
+        close(output_pipe[0]);
     else
-        output_fd_ = out[0];
-    errors_fd_ = err[0];
+        output_descriptor_ = output_pipe[0];
+    errors_descriptor_ = errors_pipe[0];
 }
 
 Player::~Player()
@@ -151,37 +152,38 @@ Player::~Player()
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
-    close_fd(input_);
-    close_fd(output_fd_);
-    close_fd(errors_fd_);
-    close_fd(output_file_);
+    close_descriptor(input_descriptor_);
+    close_descriptor(output_descriptor_);
+    close_descriptor(errors_descriptor_);
+    close_descriptor(output_file_);
 }
 
 int Player::milliseconds_left() const
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
     return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
 }
 
 // Waits up to timeout_ms for output and takes what has come; false once no output stream is open.
 bool Player::read_some(int timeout_ms)
 {
-    pollfd fds[2] = {{output_fd_, POLLIN, 0}, {errors_fd_, POLLIN, 0}};
-    if (output_fd_ < 0 && errors_fd_ < 0)
+    pollfd streams[2] = {{output_descriptor_, POLLIN, 0}, {errors_descriptor_, POLLIN, 0}};
+    if (output_descriptor_ < 0 && errors_descriptor_ < 0)
         return false;
-    if (poll(fds, 2, timeout_ms) < 0 && errno != EINTR)
+    if (poll(streams, 2, timeout_ms) < 0 && errno != EINTR)
         fail("poll");
     for (int k = 0; k < 2; ++k) {
-        if (fds[k].fd < 0 || fds[k].revents == 0)
+        if (streams[k].fd < 0 || streams[k].revents == 0)
             continue;
         char buffer[65536];
-        const ssize_t got = read(fds[k].fd, buffer, sizeof buffer);
+        const ssize_t got = read(streams[k].fd, buffer, sizeof buffer);
         if (got > 0) {
             (k == 0 ? output_ : errors_).append(buffer, static_cast<std::size_t>(got));
             if (k == 0 && output_.size() >= output_read_limit_)
-                close_fd(output_fd_);
+                close_descriptor(output_descriptor_);
         } else if (got == 0 || errno != EINTR)  // the end, or EIO on a terminal whose program has gone
-            close_fd(k == 0 ? output_fd_ : errors_fd_);
+            close_descriptor(k == 0 ? output_descriptor_ : errors_descriptor_);
     }
     return true;
 }
@@ -199,20 +201,21 @@ bool Player::wait_for(std::string_view text)
 bool Player::type(std::string_view bytes)
 {
     // Output is taken in while typing, so that neither side can stall on a full pipe.
-    while (!bytes.empty() && input_ >= 0) {
-        pollfd fds[3] = {{input_, POLLOUT, 0}, {output_fd_, POLLIN, 0}, {errors_fd_, POLLIN, 0}};
-        const int ready = poll(fds, 3, milliseconds_left());
+    while (!bytes.empty() && input_descriptor_ >= 0) {
+        pollfd streams[3] = {
+            {input_descriptor_, POLLOUT, 0}, {output_descriptor_, POLLIN, 0}, {errors_descriptor_, POLLIN, 0}};
+        const int ready = poll(streams, 3, milliseconds_left());
         if (ready < 0 && errno != EINTR)
             fail("poll");
         if (ready == 0)
             throw std::runtime_error("the program takes no input");
-        if ((fds[1].revents | fds[2].revents) != 0)
+        if ((streams[1].revents | streams[2].revents) != 0)
             read_some(0);
-        if ((fds[0].revents & (POLLERR | POLLHUP)) != 0)
+        if ((streams[0].revents & (POLLERR | POLLHUP)) != 0)
             return false;  // the program has stopped reading
-        if ((fds[0].revents & POLLOUT) == 0)
+        if ((streams[0].revents & POLLOUT) == 0)
             continue;
-        const ssize_t put = write(input_, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
+        const ssize_t put = write(input_descriptor_, bytes.data(), std::min<std::size_t>(bytes.size(), PIPE_BUF));
         if (put > 0)
             bytes.remove_prefix(static_cast<std::size_t>(put));
         else if (errno == EPIPE)
@@ -225,10 +228,10 @@ bool Player::type(std::string_view bytes)
 
 void Player::end_input()
 {
-    if (terminal_)
+    if (on_terminal_)
         type("\x04");
     else
-        close_fd(input_);
+        close_descriptor(input_descriptor_);
 }
 
 int Player::finish()
@@ -249,11 +252,11 @@ int Player::finish()
     }
     pid_ = -1;
     peak_memory_kib_ = usage.ru_maxrss;
-    close_fd(input_);
+    close_descriptor(input_descriptor_);
     if (output_file_ >= 0) {
         char buffer[65536];
         ssize_t got = 0;
-        for (off_t at = 0; (got = pread(output_file_, buffer, sizeof buffer, at)) > 0; at += got)
+        for (off_t offset = 0; (got = pread(output_file_, buffer, sizeof buffer, offset)) > 0; offset += got)
             output_.append(buffer, static_cast<std::size_t>(got));
         if (got < 0)
             fail("read the output file");

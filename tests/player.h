@@ -22,17 +22,17 @@ struct Launch {
     enum class Output { pipe, dev_full, closed, file };
 
     Console console = Console::pipes;
-    Input input = Input::pipe;                    // with pipes only
-    Output output = Output::pipe;                 // with pipes only
+    Input input = Input::pipe;     // with pipes only
+    Output output = Output::pipe;  // with pipes only
     // The reader of the output goes away once this many bytes have come, as `| head -c N` does.
     std::size_t output_read_limit = SIZE_MAX;
-    bool ignore_sigpipe = false;                  // as a parent that ignores SIGPIPE leaves it
+    bool ignore_sigpipe = false;  // as a parent that ignores SIGPIPE leaves it
     // As `ulimit -f`, in bytes, with SIGXFSZ ignored, so that a write past the limit fails with EFBIG.
     rlim_t file_size_limit = RLIM_INFINITY;
     rlim_t address_space_limit = RLIM_INFINITY;  // as `ulimit -v`, in bytes
-    std::vector<std::string> wrapper;             // a command that runs the program, such as a memory checker
-    std::vector<std::string> arguments;           // after the program's name
-    std::vector<std::string> environment;         // NAME=VALUE, added to the test's own
+    std::vector<std::string> wrapper;            // a command that runs the program, such as a memory checker
+    std::vector<std::string> arguments;          // after the program's name
+    std::vector<std::string> environment;        // NAME=VALUE, added to the test's own
 };
 
 class Player {
@@ -55,22 +55,23 @@ public:
     // A program still running at the deadline is killed.
     [[nodiscard]] int finish();
 
-    const std::string& output() const { return output_; }
-    const std::string& errors() const { return errors_; }
+    [[nodiscard]] const std::string& output() const { return output_; }
+    [[nodiscard]] const std::string& errors() const { return errors_; }
     // The program's peak resident memory in KiB, once finish() has returned. It counts the memory that
     // the test held when it started the program, since the program begins as a copy of the test.
-    long peak_memory_kib() const { return peak_memory_kib_; }
+    [[nodiscard]] long peak_memory_kib() const { return peak_memory_kib_; }
 
 private:
     bool read_some(int timeout_ms);
     [[nodiscard]] int milliseconds_left() const;
 
-    bool terminal_ = false;
+    bool on_terminal_ = false;
     std::chrono::steady_clock::time_point deadline_;
     pid_t pid_ = -1;
-    int input_ = -1;
-    int output_fd_ = -1;
-    int errors_fd_ = -1;
+    // Our ends of the program's streams, and the file in memory that takes its output.
+    int input_descriptor_ = -1;
+    int output_descriptor_ = -1;
+    int errors_descriptor_ = -1;
     int output_file_ = -1;
     std::size_t output_read_limit_;
     long peak_memory_kib_ = 0;
@@ -85,4 +86,4 @@ struct Outcome {
 };
 
 // Feeds the whole input at once, then ends it, and collects everything.
-Outcome play(std::string_view input, const Launch& launch = {});
+[[nodiscard]] Outcome play(std::string_view input, const Launch& launch = {});

@@ -15,20 +15,20 @@ namespace {
 
 using namespace transcript;
 
-Game read_game(std::string_view text)
+[[nodiscard]] Game read_game(std::string_view text)
 {
     Game seen;
     const std::string_view marker = "под номер ";
-    const auto at = text.find(marker);
-    EXPECT_NE(at, std::string_view::npos);
-    if (at == std::string_view::npos)
+    const auto hiding = text.find(marker);
+    EXPECT_NE(hiding, std::string_view::npos);
+    if (hiding == std::string_view::npos)
         return seen;
-    seen.namber = text[at + marker.size()] - '0';
+    seen.namber = text[hiding + marker.size()] - '0';
     seen.orders = orders_in(text);
     return seen;
 }
 
-Launch on_terminal()
+[[nodiscard]] Launch on_terminal()
 {
     Launch launch;
     launch.console = Launch::Console::terminal;
@@ -36,8 +36,8 @@ Launch on_terminal()
 }
 
 // Plays one game at its prompts and gives back the text that the game must have written.
-std::string play_one_game(Player& player, int shuffles, bool right, const std::string& start_line = "",
-                          const std::string& closing_line = "")
+[[nodiscard]] std::string play_one_game(Player& player, int shuffles, bool right,
+                                        const std::string& start_line = "", const std::string& closing_line = "")
 {
     const std::size_t begin = player.output().size();
     EXPECT_TRUE(player.wait_for(rules + start_prompt));
@@ -47,7 +47,7 @@ std::string play_one_game(Player& player, int shuffles, bool right, const std::s
     EXPECT_TRUE(player.wait_for(question));
     const Game seen = read_game(std::string_view(player.output()).substr(begin));
     EXPECT_EQ(seen.orders.size(), static_cast<std::size_t>(std::max(shuffles, 0)));
-    const int guess = right ? seen.position() : other_position(seen.position());
+    const int guess = right ? seen.coin_position() : other_position(seen.coin_position());
     player.type_line(" " + std::to_string(guess) + " ");
     EXPECT_TRUE(player.wait_for(right ? right_verdict : wrong_verdict));
     player.type_line(closing_line);
@@ -64,12 +64,15 @@ TEST(Program, AsksForAChoiceUntilItIsTwoAndThenLeaves)
         int asked_again = 0;
         std::vector<std::string> arguments = {};
     };
+    // Kept as laid out: the forms of 2, the arguments, then numbers that are no choice.
+    // clang-format off
     const Case cases[] = {
         {"2\n"}, {" 2 \n"}, {"02\n"}, {"+2\n"}, {"0_2\n"}, {"2\r\n"}, {"2"},
         {"\f2\r"}, {"\f2\r\n"}, {"\t\v 2\f\r\r\n"}, {"\r2\n"},
         {"2\n", 0, {"--help", "1", "-"}},
         {"-2\n2\n", 1}, {"-1\n2\n", 1}, {"3\n0\n-0\n99999999999999999999999\n2\n", 4},
     };
+    // clang-format on
     for (const auto& [input, asked_again, arguments] : cases) {
         SCOPED_TRACE(testing::PrintToString(input));
         Launch launch;

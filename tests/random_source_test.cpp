@@ -19,7 +19,7 @@ namespace {
 
 using shell_game::RandomSource;
 
-double chi_square(const std::vector<long>& counts)
+[[nodiscard]] double chi_square(const std::vector<long>& counts)
 {
     long total = 0;
     for (long count : counts)
@@ -37,15 +37,15 @@ constexpr double below_5 = 20.52;
 constexpr double below_17 = 40.79;
 constexpr double below_35 = 66.62;
 
-int order_index(shell_game::BoxOrder order)
+[[nodiscard]] int order_index(shell_game::BoxOrder order)
 {
-    static const std::map<std::string, int> orders = {
-        {"\t ['1', '2', '3']\n", 0}, {"\t ['1', '3', '2']\n", 1}, {"\t ['2', '1', '3']\n", 2},
-        {"\t ['2', '3', '1']\n", 3}, {"\t ['3', '1', '2']\n", 4}, {"\t ['3', '2', '1']\n", 5}};
+    static const std::map<std::string, int> orders = {{"\t ['1', '2', '3']\n", 0}, {"\t ['1', '3', '2']\n", 1},
+                                                      {"\t ['2', '1', '3']\n", 2}, {"\t ['2', '3', '1']\n", 3},
+                                                      {"\t ['3', '1', '2']\n", 4}, {"\t ['3', '2', '1']\n", 5}};
     return orders.at(std::string(order.line()));
 }
 
-int next_order(RandomSource& random)
+[[nodiscard]] int next_order(RandomSource& random)
 {
     return order_index(random.shuffle_boxes(1).front());
 }
@@ -149,10 +149,10 @@ TEST(RandomSource, AFailedSeedEndsTheRunWhereTheCoinIsDrawn)
     MemoryChannel channel("1\n\n3\n1\n\n");
     RandomSource random(failing_seed);
     EXPECT_EQ(shell_game::run_program(channel, random), 1);
-    EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + transcript::rules +
-                                  transcript::start_prompt);
-    EXPECT_EQ(channel.reports,
-              std::vector<std::string>{"shell_game: не удалось получить случайное зерно: Function not implemented"});
+    EXPECT_EQ(channel.output,
+              transcript::startup_screen + transcript::menu_prompt + transcript::rules + transcript::start_prompt);
+    EXPECT_EQ(channel.reports, std::vector<std::string>{
+                                   "shell_game: не удалось получить случайное зерно: Function not implemented"});
 }
 
 TEST(RandomSource, ARunThatLeavesAtTheMenuNeedsNoSeed)

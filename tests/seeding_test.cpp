@@ -13,7 +13,7 @@
 namespace {
 
 // What a run of one game of twenty shuffles shows of its draws: the coin's box, then the orders.
-std::string draws_of_one_run()
+[[nodiscard]] std::string draws_of_one_run()
 {
     const Outcome outcome = play("1\n\n20\n1\n");
     const std::string marker = "под номер ";
@@ -23,7 +23,8 @@ std::string draws_of_one_run()
     if (coin == std::string::npos || orders == std::string::npos || closed == std::string::npos)
         return "no game in: " + outcome.output;
     const std::size_t first_order = orders + transcript::shuffle_prompt.size();
-    return outcome.output.substr(coin + marker.size(), 1) + outcome.output.substr(first_order, closed - first_order);
+    return outcome.output.substr(coin + marker.size(), 1) +
+           outcome.output.substr(first_order, closed - first_order);
 }
 
 // Sixty runs. Each shows one of 3 * 6^20 draws alike, so two runs alike by chance come about once in

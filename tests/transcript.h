@@ -31,12 +31,12 @@ inline const std::string question = "\tУгадайте в каком ящике
 inline const std::string right_verdict = "\tПоздравляю вы угадали:)\n";
 inline const std::string wrong_verdict = "\tК сожелению вы не угадали:(\n";
 
-inline std::string hiding_line(int namber)
+[[nodiscard]] inline std::string hiding_line(int namber)
 {
     return "\tПеред вами 3 ящика. В ящик под номер " + std::to_string(namber) + " была спрятана монетка.\n";
 }
 
-inline std::string drawing(const std::string& middle_row)
+[[nodiscard]] inline std::string drawing(const std::string& middle_row)
 {
     const std::string margin(16, ' ');
     const std::string edge = margin + "\t----- ----- -----\n";
@@ -47,7 +47,7 @@ inline const std::string open_boxes = drawing("- 1 - - 2 - - 3 -");
 inline const std::string closed_boxes = drawing("- - - - - - - - -");
 inline const std::string numbering = "\tЯщики пронумерованны цифрами от 1 до 3\n";
 
-inline std::string order_line(const std::array<int, 3>& a)
+[[nodiscard]] inline std::string order_line(const std::array<int, 3>& a)
 {
     std::string line = "\t [";
     for (int k = 0; k < 3; ++k)
@@ -65,13 +65,13 @@ inline std::string order_line(const std::array<int, 3>& a)
 [[nodiscard]] inline std::vector<std::array<int, 3>> orders_in(std::string_view text)
 {
     std::vector<std::array<int, 3>> orders;
-    for (auto at = text.find("\t ['"); at != std::string_view::npos; at = text.find("\t ['", at + 1))
-        orders.push_back(labels_of(text.substr(at)));
+    for (auto found = text.find("\t ['"); found != std::string_view::npos; found = text.find("\t ['", found + 1))
+        orders.push_back(labels_of(text.substr(found)));
     return orders;
 }
 
 // The game's text from its rules line up to the shuffle prompt.
-inline std::string game_opening(int namber)
+[[nodiscard]] inline std::string game_opening(int namber)
 {
     return rules + start_prompt + hiding_line(namber) + open_boxes + numbering + shuffle_prompt;
 }
@@ -82,7 +82,7 @@ struct Game {
     std::vector<std::array<int, 3>> orders;
 
     // Where the coin's box stands after the last shuffle; with none, at its own number.
-    int position() const
+    [[nodiscard]] int coin_position() const
     {
         if (orders.empty())
             return namber;
@@ -91,7 +91,7 @@ struct Game {
     }
 
     // The game's text from its rules line to the verdict.
-    std::string text(bool right) const
+    [[nodiscard]] std::string text(bool right) const
     {
         std::string text = game_opening(namber);
         for (const auto& order : orders)
@@ -101,7 +101,7 @@ struct Game {
 };
 
 // A position other than the given one.
-inline int other_position(int position)
+[[nodiscard]] inline int other_position(int position)
 {
     return position % 3 + 1;
 }

@@ -12,7 +12,7 @@ namespace {
 using shell_game::read_whole_number;
 using shell_game::WholeNumber;
 
-constexpr auto most = std::numeric_limits<std::uint64_t>::max();
+constexpr auto saturated = std::numeric_limits<std::uint64_t>::max();
 
 struct Accepted {
     std::string line;
@@ -33,10 +33,10 @@ TEST(WholeNumber, ReadsEveryAcceptedForm)
         {"-0", {false, 0}},
         {"-0_0", {false, 0}},
         {" \t\v\f\r 3 \t\v\f\r\n", {false, 3}},
-        {"18446744073709551615", {false, most}},
-        {"18446744073709551616", {false, most}},
-        {"1000000000000000000000000000000000000000", {false, most}},
-        {"-1000000000000000000000000000000000000000", {true, most}},
+        {"18446744073709551615", {false, saturated}},
+        {"18446744073709551616", {false, saturated}},
+        {"1000000000000000000000000000000000000000", {false, saturated}},
+        {"-1000000000000000000000000000000000000000", {true, saturated}},
         {"000000000000000000000000000000000000000001", {false, 1}},
     };
     for (const auto& [line, value] : cases) {
@@ -50,8 +50,11 @@ TEST(WholeNumber, ReadsEveryAcceptedForm)
 TEST(WholeNumber, RefusesEverythingElse)
 {
     const std::string cases[] = {
-        "", "   ", "\t\r\n", "+", "-", "+-1", "--1", "- 1", "+ 1", "1 2", "1.0", "1.", ".5", "1e3",
-        "1__0", "_1", "1_", "+_1", "-_1", "0x10", "12a", "a12", "١", "１", std::string("2\0", 2),
+        "",     "   ",     "\t\r\n",   "+",         "-",
+        "+-1",  "--1",     "- 1",      "+ 1",       "1 2",
+        "1.0",  "1.",      ".5",       "1e3",       "1__0",
+        "_1",   "1_",      "+_1",      "-_1",       "0x10",
+        "12a",  "a12",     "١",        "１",        std::string("2\0", 2),
         "2\f3", "\x1b[2J", "\xd0\x9f", "2\xc2\xa0",
     };
     for (const auto& line : cases) {

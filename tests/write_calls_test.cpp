@@ -23,18 +23,19 @@ struct Calls {
 };
 
 // Runs the program on the input under strace and counts its calls.
-Calls calls_for(const std::string& input, Outcome& outcome)
+[[nodiscard]] Calls calls_for(const std::string& input, Outcome& outcome)
 {
     std::string trace = (std::filesystem::temp_directory_path() / "shell_game_trace.XXXXXX").string();
-    const int fd = mkstemp(trace.data());
-    if (fd < 0)
+    const int trace_file = mkstemp(trace.data());
+    if (trace_file < 0)
         throw std::runtime_error("mkstemp failed");
-    close(fd);
+    close(trace_file);
     Launch launch;
     launch.wrapper = {STRACE_PATH, "-qq", "-e", "trace=read,write", "-o", trace};
     // LeakSanitizer cannot run under ptrace; the other tests look for leaks in a sanitized build.
     const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
-    launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0"};
+    launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") +
+                          ":detect_leaks=0"};
     outcome = play(input, launch);
     Calls calls;
     std::ifstream lines(trace);

@@ -38,18 +38,19 @@ class LineChannel final : public shell_game::Channel {
 public:
     explicit LineChannel(std::string_view input) : input_(input) {}
 
-    std::size_t read(char* buffer, std::size_t size) override
+    [[nodiscard]] std::size_t read(char* buffer, std::size_t size) override
     {
         const std::size_t line_end = input_.find('\n');
-        const std::size_t n = std::min(size, line_end == std::string_view::npos ? input_.size() : line_end + 1);
-        std::memcpy(buffer, input_.data(), n);
+        const std::size_t handed =
+            std::min(size, line_end == std::string_view::npos ? input_.size() : line_end + 1);
+        std::memcpy(buffer, input_.data(), handed);
         if (read_places.empty() || read_places.back() != output.size())
             read_places.push_back(output.size());
-        given_at[output.size()].append(input_.data(), n);
-        if (n == 0)
+        given_at[output.size()].append(input_.data(), handed);
+        if (handed == 0)
             ended_at = output.size();
-        input_.remove_prefix(n);
-        return n;
+        input_.remove_prefix(handed);
+        return handed;
     }
 
     void write(const char* data, std::size_t size) override
@@ -115,7 +116,7 @@ public:
             if (!answer)
                 return ends_in_failure();
             expect(equals(*answer, static_cast<std::uint64_t>(i)) ? transcript::right_verdict
-                                                                 : transcript::wrong_verdict);
+                                                                  : transcript::wrong_verdict);
             if (!line_read())
                 return ends_in_failure();
         }
@@ -128,7 +129,7 @@ private:
         rest_.remove_prefix(text.size());
     }
 
-    int hidden_box()
+    [[nodiscard]] int hidden_box()
     {
         expect("\tПеред вами 3 ящика. В ящик под номер ");
         check(!rest_.empty() && rest_[0] >= '1' && rest_[0] <= '3');
@@ -140,7 +141,7 @@ private:
 
     // Checks one order line, "\t ['2', '3', '1']\n" with the three labels in some order, and gives
     // the position of the coin's label in it.
-    int position_in_order_line(int namber)
+    [[nodiscard]] int position_in_order_line(int namber)
     {
         check(rest_.size() >= 18);
         const std::array<int, 3> a = transcript::labels_of(rest_);
@@ -153,7 +154,7 @@ private:
 
     // The line that the program read here, without its line end, or nothing at the end of the input.
     // The program must have read here, unless it had found the input at its end before.
-    std::optional<std::string> line_read()
+    [[nodiscard]] std::optional<std::string> line_read()
     {
         const std::size_t place = channel_.output.size() - rest_.size();
         const auto given = channel_.given_at.find(place);
@@ -170,7 +171,7 @@ private:
         return line;
     }
 
-    std::optional<shell_game::WholeNumber> number_read()
+    [[nodiscard]] std::optional<shell_game::WholeNumber> number_read()
     {
         const auto line = line_read();
         return line ? shell_game::read_whole_number(*line) : std::nullopt;

@@ -17,20 +17,21 @@ namespace {
 // single underscores between two of them.
 const std::regex whole_number_form(R"([ \t\n\v\f\r]*([+-]?)([0-9]+(?:_[0-9]+)*)[ \t\n\v\f\r]*)");
 
-std::optional<shell_game::WholeNumber> plain_reading(const std::string& line)
+[[nodiscard]] std::optional<shell_game::WholeNumber> plain_reading(const std::string& line)
 {
     std::smatch match;
     if (!std::regex_match(line, match, whole_number_form))
         return std::nullopt;
     std::string digits;
-    for (const char c : match.str(2)) {
-        if (c != '_')
-            digits += c;
+    for (const char character : match.str(2)) {
+        if (character != '_')
+            digits += character;
     }
     digits.erase(0, digits.find_first_not_of('0'));
-    const std::string most = "18446744073709551615";
-    const bool too_large = digits.size() > most.size() || (digits.size() == most.size() && digits > most);
-    const std::uint64_t magnitude = digits.empty() ? 0 : too_large ? std::stoull(most) : std::stoull(digits);
+    const std::string saturated = "18446744073709551615";
+    const bool too_large =
+        digits.size() > saturated.size() || (digits.size() == saturated.size() && digits > saturated);
+    const std::uint64_t magnitude = digits.empty() ? 0 : too_large ? std::stoull(saturated) : std::stoull(digits);
     return shell_game::WholeNumber{match.str(1) == "-" && !digits.empty(), magnitude};
 }
 

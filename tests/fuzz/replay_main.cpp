@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace {
 
-bool replay(const std::filesystem::path& file)
+[[nodiscard]] bool replay(const std::filesystem::path& file)
 {
     std::ifstream stream(file, std::ios::binary);
     std::vector<char> bytes;

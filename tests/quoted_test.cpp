@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "report.h"
+#include "quoted.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +11,20 @@
 namespace {
 
 // Input bytes as \xNN, the way a report shows a byte that it escapes.
-std::string escaped(std::string_view bytes)
+[[nodiscard]] std::string escaped(std::string_view bytes)
 {
     constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (const unsigned char c : bytes)
-        out += std::string("\\x") + hex[c >> 4] + hex[c & 0xfu];
-    return out;
+    std::string text;
+    for (const unsigned char byte : bytes)
+        text += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xfu];
+    return text;
 }
 
 TEST(Quoted, ShowsPlainTextAndEscapesWhatATerminalWouldObey)
 {
+    // Kept as laid out: an escape before a hex digit ends its literal, and clang-format would break such
+    // pairs of literals over lines.
+    // clang-format off
     std::vector<std::pair<std::string, std::string>> cases = {
         {"abc", "abc"},
         {"", ""},
@@ -60,10 +63,11 @@ TEST(Quoted, ShowsPlainTextAndEscapesWhatATerminalWouldObey)
         {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},
         {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
     };
+    // clang-format on
     // Every C1 control, U+0080 to U+009F: some terminals take U+009B as the start of an escape sequence.
     for (int low = 0x80; low <= 0x9f; ++low) {
-        const std::string c1 = {'\xc2', static_cast<char>(low)};
-        cases.emplace_back(c1, escaped(c1));
+        const std::string control = {'\xc2', static_cast<char>(low)};
+        cases.emplace_back(control, escaped(control));
     }
     for (const auto& [input, shown] : cases) {
         SCOPED_TRACE(testing::PrintToString(input));
