@@ -4,17 +4,19 @@
 # PREFIX where it believes it lives. The metainfo must validate, and a catalog composed from the tree
 # must list the game with its icons.
 set -eu
-root=$1
-prefix=$2
-app_id=io.github.shell_game.shellgame
 
 fail() {
     echo "software_centre: $*" >&2
     exit 1
 }
 
-metainfo=$root$prefix/share/metainfo/$app_id.metainfo.xml
-[ -f "$metainfo" ] || fail "no $app_id.metainfo.xml in share/metainfo"
+root=$1
+prefix=$2
+# The tree's one listing, named for the game's ID.
+set -- "$root$prefix"/share/metainfo/*.metainfo.xml
+[ "$#" -eq 1 ] && [ -f "$1" ] || fail "no single listing in share/metainfo: $*"
+metainfo=$1
+app_id=$(basename "$metainfo" .metainfo.xml)
 report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "the metainfo does not validate: $report"
 
 catalog=$(mktemp -d)
