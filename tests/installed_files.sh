@@ -54,7 +54,8 @@ done
 
 launcher=$(sed -n 's/^Exec=//p' "$entry")
 [ -x "$root$launcher" ] || fail "the desktop entry runs $launcher, which was not installed"
-errors=$root/errors
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
 # The x keeps the prompt's tab from being cut off with the line ends; the status rides after it.
 output=$(printf '2\n' | LC_ALL=C.UTF-8 "$root$launcher" 2>"$errors"; echo "x$?")
 status=${output##*x}
@@ -64,14 +65,21 @@ output=${output%x*}
 expected=$(printf '\n\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n\n\tМЕНЮ\n\n\t1.Играть\n\t2.Выход\n\n\n\tВыберите цифру:')
 [ "$output" = "$expected" ] || fail "$launcher wrote another start-up screen: $output"
 
-# The licence's notice, the runtime library exception for what is linked in, and the changelog's
-# newest entry for the version that the listing gives.
+# The licence's notice, which names the runtime library exception where the C++ runtime is linked in, and
+# the changelog's newest entry for the version that the listing gives; a distribution's build leaves both
+# to the distribution's own tools.
 docs=$root$prefix/share/doc/shell-game
+[ -d "$docs" ] || exit 0
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$docs/copyright" ||
     fail "no machine-readable copyright in share/doc/shell-game"
-for licence in 'MIT' 'GPL-3+ with GCC-exception-3.1 exception'; do
-    grep -qx "License: $licence" "$docs/copyright" || fail "the copyright gives no text of $licence"
-done
+grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright gives no text of MIT"
+exception='License: GPL-3+ with GCC-exception-3.1 exception'
+program=$(find "$root$prefix" -type f -name shell_game)
+if readelf -d "$program" | grep -q 'NEEDED.*libstdc++'; then
+    ! grep -qx "$exception" "$docs/copyright" || fail "the copyright names the runtime exception for a shared runtime"
+else
+    grep -qx "$exception" "$docs/copyright" || fail "the copyright gives no text of the runtime exception"
+fi
 newest=$(gzip -dc "$docs/changelog.gz" | head -n 1) || fail "no changelog.gz in share/doc/shell-game"
 listed=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root$prefix/share/metainfo/$app_id.metainfo.xml")
 [ "$newest" = "shell-game ($listed) unstable; urgency=medium" ] ||
