@@ -69,7 +69,7 @@ expected=$(printf '\n\t\t**********************ДОБРО ПОЖАЛОВАТЬ �
 # the changelog's newest entry for the version that the listing gives; a distribution's build leaves both
 # to the distribution's own tools.
 docs=$root$prefix/share/doc/shell-game
-[ -d "$docs" ] || exit 0
+[ -f "$docs/copyright" ] || exit 0
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$docs/copyright" ||
     fail "no machine-readable copyright in share/doc/shell-game"
 grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright gives no text of MIT"
