@@ -66,8 +66,8 @@ expected=$(printf '\n\t\t**********************ДОБРО ПОЖАЛОВАТЬ �
 [ "$output" = "$expected" ] || fail "$launcher wrote another start-up screen: $output"
 
 # The licence's notice, which names the runtime library exception where the C++ runtime is linked in, and
-# the changelog's newest entry for the version that the listing gives; a distribution's build leaves both
-# to the distribution's own tools.
+# the changelog's newest entry for the version that the listing gives: the project's own, or the one
+# that Debian's tools write with a Debian revision. A build for another distribution installs neither.
 docs=$root$prefix/share/doc/shell-game
 [ -f "$docs/copyright" ] || exit 0
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$docs/copyright" ||
@@ -80,7 +80,11 @@ if readelf -d "$program" | grep -q 'NEEDED.*libstdc++'; then
 else
     grep -qx "$exception" "$docs/copyright" || fail "the copyright gives no text of the runtime exception"
 fi
-newest=$(gzip -dc "$docs/changelog.gz" | head -n 1) || fail "no changelog.gz in share/doc/shell-game"
 listed=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root$prefix/share/metainfo/$app_id.metainfo.xml")
-[ "$newest" = "shell-game ($listed) unstable; urgency=medium" ] ||
-    fail "the changelog's newest entry is not for version $listed: $newest"
+changelog=$docs/changelog.gz
+[ -f "$changelog" ] || changelog=$docs/changelog.Debian.gz
+newest=$(gzip -dc "$changelog" | head -n 1) || fail "no changelog in share/doc/shell-game"
+case $newest in
+"shell-game ($listed) unstable; urgency=medium" | "shell-game ($listed-"[1-9]*") unstable; urgency=medium") ;;
+*) fail "the changelog's newest entry is not for version $listed: $newest" ;;
+esac
