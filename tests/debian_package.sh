@@ -11,7 +11,7 @@
 set -eu
 tests=$(realpath "$(dirname "$0")")
 output=$(realpath -m "$1")
-cpack_build=${2:-}
+cpack_build=${2:+$(realpath "$2")}
 
 fail() {
     echo "debian_package: $*" >&2

@@ -9,7 +9,7 @@
 set -eu
 tests=$(realpath "$(dirname "$0")")
 output=$(realpath -m "$1")
-cpack_build=${2:-}
+cpack_build=${2:+$(realpath "$2")}
 
 fail() {
     echo "rpm_package: $*" >&2
