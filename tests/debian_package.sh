@@ -44,8 +44,8 @@ deb=$(find "$output" -maxdepth 1 -name "shell-game_$version-*.deb")
 dpkg -x "$deb" "$output/root" || fail "cannot unpack $deb"
 sh "$tests/installed_files.sh" "$output/root" /usr || fail "the unpacked tree is not as installed"
 sh "$tests/software_centre.sh" "$output/root" /usr || fail "the listing for software centres does not hold"
-# Each file and folder with its mode, but for the notices, which debhelper writes.
-files() { dpkg-deb -c "$1" | awk '{ print $1, $6 }' | grep -v -e ' ./usr/share/doc/' -e ' ./usr/share/lintian/'; }
+# Each file and folder with its mode, but for the root and the notices, which debhelper writes.
+files() { dpkg-deb -c "$1" | awk '{ print $1, $6 }' | grep -v -e ' ./$' -e ' ./usr/share/doc/' -e ' ./usr/share/lintian/'; }
 if [ -n "$cpack_build" ]; then
     cpack_deb=$cpack_build/$(cat "$cpack_build/package_file_name")
     files "$deb" >"$output/debian.files" && files "$cpack_deb" >"$output/cpack.files" || fail "cannot list the packages"
