@@ -48,7 +48,7 @@ sh "$tests/software_centre.sh" "$output/root" /usr || fail "the listing for soft
 files() { dpkg-deb -c "$1" | awk '{ print $1, $6 }' | grep -v -e ' ./$' -e ' ./usr/share/doc/' -e ' ./usr/share/lintian/'; }
 if [ -n "$cpack_build" ]; then
     cpack_deb=$cpack_build/$(cat "$cpack_build/package_file_name")
-    files "$deb" >"$output/debian.files" && files "$cpack_deb" >"$output/cpack.files" || fail "cannot list the packages"
+    { files "$deb" >"$output/debian.files" && files "$cpack_deb" >"$output/cpack.files"; } || fail "cannot list the packages"
     diff "$output/debian.files" "$output/cpack.files" || fail "$deb and $cpack_deb hold different files"
 fi
 

@@ -24,7 +24,7 @@ rpmbuild --load "$tests/rpm_macros" --define "_topdir $output/rpmbuild" --define
     -ta "$tarball" >"$log" 2>&1 || fail "rpmbuild failed: $(tail -n 40 "$log")"
 rpm=$(find "$output/rpmbuild/RPMS" -name 'shell-game-[0-9]*.rpm')
 srpm=$(find "$output/rpmbuild/SRPMS" -name 'shell-game-[0-9]*.src.rpm')
-[ -f "$rpm" ] && [ -f "$srpm" ] || fail "rpmbuild made no package"
+{ [ -f "$rpm" ] && [ -f "$srpm" ]; } || fail "rpmbuild made no package"
 # Fedora's flags stand as they are given: the project's own fortify level is not added over them.
 ! grep -q -- '-D_FORTIFY_SOURCE=2' "$log" || fail "the build adds its own fortify level over Fedora's"
 grep -q -- '-D_FORTIFY_SOURCE=3 .*-c .*/shell_game/main.cpp' "$log" || fail "the program is built without Fedora's flags"
