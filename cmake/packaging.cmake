@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Installs the program with its manual pages, desktop entry, icons, software centre listing and notices,
-# and packages them as a Debian game.
+# and packages them as a Debian game and as an RPM.
 include(GNUInstallDirs)
 
 # The name that software centres know the game by; the desktop entry, icons and listing carry it.
