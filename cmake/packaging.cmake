@@ -1,13 +1,50 @@
 # SPDX-License-Identifier: MIT
 # Installs the program with its manual pages, desktop entry, icons, software centre listing and notices,
-# and packages them as a Debian game.
+# and packages them as a Debian game and as an RPM.
 include(GNUInstallDirs)
 
 # The name that software centres know the game by; the desktop entry, icons and listing carry it.
 set(app_id io.github.shell_game.shellgame)
-# The day of this version's release, for the changelog and the listing.
-set(release_date 2026-12-24)
-set(release_time "Thu, 24 Dec 2026 00:00:00 +0000")
+
+# The release day as a changelog gives it, with its day of the week (Sakamoto's rule).
+if(NOT SHELL_GAME_RELEASE_DATE MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    message(FATAL_ERROR "SHELL_GAME_RELEASE_DATE is not a date YYYY-MM-DD: ${SHELL_GAME_RELEASE_DATE}")
+endif()
+set(release_year ${CMAKE_MATCH_1})
+set(release_day ${CMAKE_MATCH_3})
+math(EXPR year "${CMAKE_MATCH_1}")
+math(EXPR month "${CMAKE_MATCH_2}")
+math(EXPR day "${CMAKE_MATCH_3}")
+set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+math(EXPR month_index "${month} - 1")
+list(GET month_offsets ${month_index} month_offset)
+if(month LESS 3)
+    math(EXPR year "${year} - 1")
+endif()
+math(EXPR weekday "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${month_offset} + ${day}) % 7")
+set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET weekday_names ${weekday} weekday_name)
+list(GET month_names ${month_index} month_name)
+set(release_time "${weekday_name}, ${release_day} ${month_name} ${release_year} 00:00:00 +0000")
+
+# The newest release's notes in NEWS.md, a point to a line, as the items of the listing's release.
+file(STRINGS NEWS.md news)
+set(release_notes)
+set(in_newest OFF)
+foreach(line IN LISTS news)
+    if(line MATCHES "^## ")
+        if(in_newest)
+            break()
+        endif()
+        set(in_newest ON)
+    elseif(in_newest AND line MATCHES "^- (.*)")
+        string(REPLACE "&" "&amp;" note "${CMAKE_MATCH_1}")
+        string(REPLACE "<" "&lt;" note "${note}")
+        string(APPEND release_notes "\n          <li>${note}</li>")
+    endif()
+endforeach()
+
 # Debian's package names allow no underscore.
 set(CPACK_DEBIAN_PACKAGE_NAME shell-game)
 set(CPACK_PACKAGE_CONTACT "Seed 48112625 maintainers <maintainers@users.noreply.c-seed-48112625.example>")
@@ -15,6 +52,21 @@ set(CPACK_PACKAGE_CONTACT "Seed 48112625 maintainers <maintainers@users.noreply.
 # Folders made by the install get 0755 whatever the umask, so the package's modes never vary.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The folders of the install, each written down before it is made so that `uninstall` removes it again.
+set(install_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBEXECDIR}/shell_game ${CMAKE_INSTALL_DATADIR}/applications
+    ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_MANDIR}/ru/man6)
+foreach(size scalable 64x64 128x128)
+    list(APPEND install_folders ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps)
+endforeach()
+if(SHELL_GAME_DEBIAN_DOCS)
+    list(APPEND install_folders ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_PACKAGE_NAME})
+endif()
+configure_file(cmake/record_folders.cmake.in record_folders.cmake @ONLY)
+install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/record_folders.cmake)
+add_custom_target(uninstall
+    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/uninstall.cmake
+    VERBATIM)
 
 install(TARGETS shell_game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Stripping leaves the compiler's name and version in .comment, which nothing reads.
@@ -56,12 +108,14 @@ function(add_gzipped source copy)
     set_property(GLOBAL APPEND PROPERTY shell_game_gzipped ${copy}.gz)
 endfunction()
 
+# The manual pages name the version and its day.
 set(shell_game_manuals
-    shell_game/shell_game.6 ${CMAKE_INSTALL_MANDIR}/man6
-    shell_game/shell_game.ru.6 ${CMAKE_INSTALL_MANDIR}/ru/man6)
+    shell_game.6 ${CMAKE_INSTALL_MANDIR}/man6
+    shell_game.ru.6 ${CMAKE_INSTALL_MANDIR}/ru/man6)
 while(shell_game_manuals)
     list(POP_FRONT shell_game_manuals page destination)
-    set(source ${CMAKE_CURRENT_SOURCE_DIR}/${page})
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${page})
+    configure_file(shell_game/${page}.in ${source} @ONLY)
     if(SHELL_GAME_GZIP_MANUALS)
         set(copy ${CMAKE_CURRENT_BINARY_DIR}/${destination}/shell_game.6)
         add_gzipped(${source} ${copy})
@@ -71,7 +125,8 @@ while(shell_game_manuals)
     endif()
 endwhile()
 
-# The package's copyright notice and changelog, from templates whose first line is their licence line.
+# The package's copyright notice and changelog, from templates whose first line is their licence line;
+# the notice names the GCC runtime library exception where the C++ runtime is linked in.
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_PACKAGE_NAME})
 # The licence's text, without its title and copyright line, as a paragraph of the copyright file.
 file(READ LICENSE licence_text)
@@ -79,16 +134,31 @@ string(REGEX REPLACE "^MIT License\n\nCopyright [^\n]*\n\n" "" licence_text "${l
 string(STRIP "${licence_text}" licence_text)
 string(REPLACE "\n\n" "\n.\n" licence_text "${licence_text}")
 string(REPLACE "\n" "\n " licence_text " ${licence_text}")
-foreach(template copyright changelog)
+file(RELATIVE_PATH program_file / ${CMAKE_INSTALL_FULL_BINDIR}/shell_game)
+set(copyright_templates copyright)
+if(SHELL_GAME_STATIC_RUNTIME)
+    list(APPEND copyright_templates copyright_runtime)
+endif()
+function(read_template template variable)
     file(READ shell_game/debian/${template}.in text)
     string(FIND "${text}" "\n" licence_line_end)
     math(EXPR body_begin "${licence_line_end} + 1")
     string(SUBSTRING "${text}" ${body_begin} -1 text)
-    file(CONFIGURE OUTPUT debian/${template} CONTENT "${text}" @ONLY)
+    set(${variable} "${${variable}}${text}" PARENT_SCOPE)
+endfunction()
+set(copyright)
+foreach(template IN LISTS copyright_templates)
+    read_template(${template} copyright)
 endforeach()
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright DESTINATION ${doc_dir})
-add_gzipped(${CMAKE_CURRENT_BINARY_DIR}/debian/changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz DESTINATION ${doc_dir})
+file(CONFIGURE OUTPUT debian/copyright CONTENT "${copyright}" @ONLY)
+set(changelog)
+read_template(changelog changelog)
+file(CONFIGURE OUTPUT debian/changelog CONTENT "${changelog}" @ONLY)
+if(SHELL_GAME_DEBIAN_DOCS)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/debian/copyright DESTINATION ${doc_dir})
+    add_gzipped(${CMAKE_CURRENT_BINARY_DIR}/debian/changelog ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc/changelog.gz DESTINATION ${doc_dir})
+endif()
 
 get_property(shell_game_gzipped GLOBAL PROPERTY shell_game_gzipped)
 add_custom_target(shell_game_gzipped ALL DEPENDS ${shell_game_gzipped})
@@ -118,6 +188,22 @@ endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The RPM for download, as Fedora and openSUSE name and file a game.
+set(CPACK_RPM_PACKAGE_NAME ${CPACK_DEBIAN_PACKAGE_NAME})
+set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
+set(CPACK_RPM_PACKAGE_RELEASE 1)
+set(CPACK_RPM_PACKAGE_LICENSE MIT)
+set(CPACK_RPM_PACKAGE_GROUP Amusements/Games)
+# Folders that the system's own packages own, so that removing the game leaves them.
+set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+    ${CMAKE_INSTALL_FULL_LIBEXECDIR} ${CMAKE_INSTALL_FULL_DATADIR}/applications ${CMAKE_INSTALL_FULL_DATADIR}/metainfo
+    ${CMAKE_INSTALL_FULL_MANDIR} ${CMAKE_INSTALL_FULL_MANDIR}/man6 ${CMAKE_INSTALL_FULL_MANDIR}/ru
+    ${CMAKE_INSTALL_FULL_MANDIR}/ru/man6 ${CMAKE_INSTALL_FULL_DATADIR}/icons
+    ${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor)
+foreach(size scalable 64x64 128x128)
+    list(APPEND CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
+        ${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor/${size} ${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor/${size}/apps)
+endforeach()
 set(CPACK_SHELL_GAME_AR ${CMAKE_AR})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/deb_member_modes.cmake)
 include(CPack)

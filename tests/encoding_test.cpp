@@ -219,6 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A player at a KOI8-R terminal is shown the menu in KOI8-R before being asked.
 TEST(InTerminal, ShowsTheMenuInTheTerminalsEncoding)
 {
+    if (const std::string reason = missing_terminal(); !reason.empty())
+        GTEST_SKIP() << reason;
     const Case koi8_r{"ru_RU.KOI8-R", "KOI8-R", true};
     if (const std::string reason = missing_here(koi8_r); !reason.empty())
         GTEST_SKIP() << reason;

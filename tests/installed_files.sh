@@ -54,7 +54,8 @@ done
 
 launcher=$(sed -n 's/^Exec=//p' "$entry")
 [ -x "$root$launcher" ] || fail "the desktop entry runs $launcher, which was not installed"
-errors=$root/errors
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
 # The x keeps the prompt's tab from being cut off with the line ends; the status rides after it.
 output=$(printf '2\n' | LC_ALL=C.UTF-8 "$root$launcher" 2>"$errors"; echo "x$?")
 status=${output##*x}
@@ -64,15 +65,26 @@ output=${output%x*}
 expected=$(printf '\n\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n\n\tМЕНЮ\n\n\t1.Играть\n\t2.Выход\n\n\n\tВыберите цифру:')
 [ "$output" = "$expected" ] || fail "$launcher wrote another start-up screen: $output"
 
-# The licence's notice, the runtime library exception for what is linked in, and the changelog's
-# newest entry for the version that the listing gives.
+# The licence's notice, which names the runtime library exception where the C++ runtime is linked in, and
+# the changelog's newest entry for the version that the listing gives: the project's own, or the one
+# that Debian's tools write with a Debian revision. A build for another distribution installs neither.
 docs=$root$prefix/share/doc/shell-game
+[ -f "$docs/copyright" ] || exit 0
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$docs/copyright" ||
     fail "no machine-readable copyright in share/doc/shell-game"
-for licence in 'MIT' 'GPL-3+ with GCC-exception-3.1 exception'; do
-    grep -qx "License: $licence" "$docs/copyright" || fail "the copyright gives no text of $licence"
-done
-newest=$(gzip -dc "$docs/changelog.gz" | head -n 1) || fail "no changelog.gz in share/doc/shell-game"
+grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright gives no text of MIT"
+exception='License: GPL-3+ with GCC-exception-3.1 exception'
+program=$(find "$root$prefix" -type f -name shell_game)
+if readelf -d "$program" | grep -q 'NEEDED.*libstdc++'; then
+    ! grep -qx "$exception" "$docs/copyright" || fail "the copyright names the runtime exception for a shared runtime"
+else
+    grep -qx "$exception" "$docs/copyright" || fail "the copyright gives no text of the runtime exception"
+fi
 listed=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root$prefix/share/metainfo/$app_id.metainfo.xml")
-[ "$newest" = "shell-game ($listed) unstable; urgency=medium" ] ||
-    fail "the changelog's newest entry is not for version $listed: $newest"
+changelog=$docs/changelog.gz
+[ -f "$changelog" ] || changelog=$docs/changelog.Debian.gz
+newest=$(gzip -dc "$changelog" | head -n 1) || fail "no changelog in share/doc/shell-game"
+case $newest in
+"shell-game ($listed) unstable; urgency=medium" | "shell-game ($listed-"[1-9]*") unstable; urgency=medium") ;;
+*) fail "the changelog's newest entry is not for version $listed: $newest" ;;
+esac

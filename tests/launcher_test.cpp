@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LauncherOnTerminal, KeepsTheWindowUntilEnterAfterAFailure)
 {
+    if (const std::string reason = missing_terminal(); !reason.empty())
+        GTEST_SKIP() << reason;
     Player player(on_terminal());
     ASSERT_TRUE(player.wait_for(transcript::startup_screen + transcript::menu_prompt));
     player.end_input();
@@ -62,6 +64,8 @@ TEST(LauncherOnTerminal, KeepsTheWindowUntilEnterAfterAFailure)
 
 TEST(LauncherOnTerminal, EndsAtOnceOnCtrlC)
 {
+    if (const std::string reason = missing_terminal(); !reason.empty())
+        GTEST_SKIP() << reason;
     Player player(on_terminal());
     ASSERT_TRUE(player.wait_for(transcript::startup_screen + transcript::menu_prompt));
     player.interrupt();

@@ -88,6 +88,22 @@ void close_descriptor(int& descriptor)
 
 }  // namespace
 
+std::string missing_terminal()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0)
+        return std::string("no pseudo-terminal: posix_openpt: ") + std::strerror(errno);
+    std::string reason;
+    const char* name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
+    const int terminal = name != nullptr ? open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    if (terminal < 0)
+        reason = std::string("no pseudo-terminal: ") + std::strerror(errno);
+    else
+        close(terminal);
+    close(master);
+    return reason;
+}
+
 Player::Player(const Launch& launch)
     : on_terminal_(launch.console == Launch::Console::terminal),
       deadline_(std::chrono::steady_clock::now() + time_allowed),

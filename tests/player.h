@@ -35,6 +35,10 @@ struct Launch {
     std::vector<std::string> environment;        // NAME=VALUE, added to the test's own
 };
 
+// Why this machine gives a test no pseudo-terminal to play on, as a build chroot without /dev/pts may
+// not; empty where it gives one.
+[[nodiscard]] std::string missing_terminal();
+
 class Player {
 public:
     explicit Player(const Launch& launch = {});

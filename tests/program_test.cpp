@@ -107,6 +107,8 @@ TEST(Program, PlaysGameAfterGameOverPipes)
 
 TEST(Program, PlaysOnATerminalAndStopsAtCtrlC)
 {
+    if (const std::string reason = missing_terminal(); !reason.empty())
+        GTEST_SKIP() << reason;
     Player player(on_terminal());
     ASSERT_TRUE(player.wait_for(startup_screen + menu_prompt));
     player.type_line("1");
@@ -123,6 +125,8 @@ TEST(Program, PlaysOnATerminalAndStopsAtCtrlC)
 // second ends the input, and the next read must not wait for more.
 TEST(Program, EndsOnATerminalAtCtrlD)
 {
+    if (const std::string reason = missing_terminal(); !reason.empty())
+        GTEST_SKIP() << reason;
     for (const auto& [typed, ctrl_d] : {std::pair{"1\n", 1}, std::pair{"1", 2}}) {
         SCOPED_TRACE(testing::PrintToString(typed));
         Player player(on_terminal());

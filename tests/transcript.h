@@ -65,8 +65,10 @@ inline const std::string numbering = "\tЯщики пронумерованны 
 [[nodiscard]] inline std::vector<std::array<int, 3>> orders_in(std::string_view text)
 {
     std::vector<std::array<int, 3>> orders;
+    // A line cut short before its last label, as output is where its reader went away, is left out.
     for (auto found = text.find("\t ['"); found != std::string_view::npos; found = text.find("\t ['", found + 1))
-        orders.push_back(labels_of(text.substr(found)));
+        if (text.size() - found > 14)
+            orders.push_back(labels_of(text.substr(found)));
     return orders;
 }
 
