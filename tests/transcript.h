@@ -2,7 +2,9 @@
 #pragma once
 
 // The program's texts as the player must see them, written out here on their own so that a change to
-// any byte of the program's output fails a test.
+// any byte of the program's output fails a test. Their spelling is the game's own («под номер»,
+// «пронумерованны», «манета», «сожелению») and is kept on purpose: a fix here and in the program would
+// change what every player of the game has always seen.
 
 #include <array>
 #include <string>
