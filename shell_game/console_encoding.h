@@ -7,8 +7,10 @@
 
 namespace shell_game {
 
-// Takes the user's locale for this process and gives the conversion its console needs, or nullptr where
-// the texts go out as UTF-8. Called once, at start; never fails.
-[[nodiscard]] std::unique_ptr<TextConversion> console_conversion();
+// Sets the process up for its console, once, at start, and gives the conversion that the console needs,
+// or nullptr where the texts go out as UTF-8. On POSIX it takes the character type of the user's locale;
+// on Windows it switches the console's code pages to UTF-8 until the run ends and the standard streams
+// to bytes as they stand. Never fails.
+[[nodiscard]] std::unique_ptr<TextConversion> set_up_console();
 
 }  // namespace shell_game
