@@ -35,24 +35,25 @@ using namespace transcript;
     return launch;
 }
 
-// Plays one game at its prompts and gives back the text that the game must have written.
-[[nodiscard]] std::string play_one_game(Player& player, int shuffles, bool right,
-                                        const std::string& start_line = "", const std::string& closing_line = "")
+// Plays one game at its prompts and adds the text that the game must have written to expected. The
+// first prompt that does not come ends the test, with the end of the screen.
+void play_one_game(Player& player, std::string& expected, int shuffles, bool right,
+                   const std::string& start_line = "", const std::string& closing_line = "")
 {
     const std::size_t begin = player.output().size();
-    EXPECT_TRUE(player.wait_for(rules + start_prompt));
+    ASSERT_TRUE(player.wait_for(rules + start_prompt));
     player.type_line(start_line);
-    EXPECT_TRUE(player.wait_for(shuffle_prompt));
+    ASSERT_TRUE(player.wait_for(shuffle_prompt));
     player.type_line(std::to_string(shuffles));
-    EXPECT_TRUE(player.wait_for(question));
+    ASSERT_TRUE(player.wait_for(question));
     const Game seen = read_game(std::string_view(player.output()).substr(begin));
     EXPECT_EQ(seen.orders.size(), static_cast<std::size_t>(std::max(shuffles, 0)));
     const int guess = right ? seen.coin_position() : other_position(seen.coin_position());
     player.type_line(" " + std::to_string(guess) + " ");
-    EXPECT_TRUE(player.wait_for(right ? right_verdict : wrong_verdict));
+    ASSERT_TRUE(player.wait_for(right ? right_verdict : wrong_verdict));
     player.type_line(closing_line);
 
-    return seen.text(right);
+    expected += seen.text(right);
 }
 
 // The menu asks again for every other whole number, a negative one too, and at the choice 2 the run
@@ -95,9 +96,10 @@ TEST(Program, PlaysGameAfterGameOverPipes)
     ASSERT_TRUE(player.wait_for(no_such_choice + menu_prompt));
     player.type_line("1");
     std::string expected = startup_screen + menu_prompt + no_such_choice + menu_prompt;
-    expected += play_one_game(player, 1, true);
-    expected += play_one_game(player, 3, false, "что угодно \xff\x1b[2J", std::string("\0\t ", 3));
-    expected += play_one_game(player, 0, true);
+    ASSERT_NO_FATAL_FAILURE(play_one_game(player, expected, 1, true));
+    ASSERT_NO_FATAL_FAILURE(
+        play_one_game(player, expected, 3, false, "что угодно \xff\x1b[2J", std::string("\0\t ", 3)));
+    ASSERT_NO_FATAL_FAILURE(play_one_game(player, expected, 0, true));
     ASSERT_TRUE(player.wait_for(rules + start_prompt));
     player.end_input();
     EXPECT_EQ(player.finish(), 1);
@@ -111,8 +113,8 @@ TEST(Program, PlaysOnATerminalAndStopsAtCtrlC)
     ASSERT_TRUE(player.wait_for(startup_screen + menu_prompt));
     player.type_line("1");
     std::string expected = startup_screen + menu_prompt;
-    expected += play_one_game(player, 2, true, "go");
-    expected += play_one_game(player, 5, false);
+    ASSERT_NO_FATAL_FAILURE(play_one_game(player, expected, 2, true, "go"));
+    ASSERT_NO_FATAL_FAILURE(play_one_game(player, expected, 5, false));
     ASSERT_TRUE(player.wait_for(rules + start_prompt));
     player.interrupt();
     EXPECT_EQ(player.finish(), 128 + SIGINT);
