@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -21,6 +22,13 @@ struct Case {
     int status;
     std::string errors;
 };
+
+// A case shows as its name, in a failure and in the name that CTest gives the test, which then stays
+// the same from build to build.
+void PrintTo(const Case& run, std::ostream* out)
+{
+    *out << run.name;
+}
 
 class LauncherOnPipes : public testing::TestWithParam<Case> {};
 
