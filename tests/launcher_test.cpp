@@ -14,7 +14,7 @@
 namespace {
 
 const std::string close_prompt = "Нажмите Enter, чтобы закрыть окно.";
-const std::string input_ended = "shell_game: ввод закончился\n";
+const std::string input_ended = transcript::report_line(transcript::input_ended);
 
 struct Case {
     std::string name;
@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, LauncherOnPipes,
     testing::Values(Case{"ChoiceTwo", "2\n", 0, ""}, Case{"InputEnds", "", 1, input_ended + close_prompt},
                     Case{"NoNumber", "x\n", 1,
-                         "shell_game: ожидалось целое число, а введено «x»\n" + close_prompt}),
+                         transcript::report_line(transcript::not_a_number + "«x»") + close_prompt}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 [[nodiscard]] Launch on_terminal()

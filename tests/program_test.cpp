@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The built program, played the way a player or a script plays it.
 
+#include "expectations.h"
 #include "player.h"
 #include "transcript.h"
 
@@ -14,16 +15,16 @@
 namespace {
 
 using namespace transcript;
+using expectations::ends_with;
+using expectations::starts_with;
 
 [[nodiscard]] Game read_game(std::string_view text)
 {
     Game seen;
-    const std::string_view marker = "под номер ";
-    const auto hiding = text.find(marker);
-    EXPECT_NE(hiding, std::string_view::npos);
-    if (hiding == std::string_view::npos)
+    seen.namber = coin_box_in(text);
+    EXPECT_NE(seen.namber, 0) << "no hiding line in " << shown(text);
+    if (seen.namber == 0)
         return seen;
-    seen.namber = text[hiding + marker.size()] - '0';
     seen.orders = orders_in(text);
     return seen;
 }
@@ -104,7 +105,7 @@ TEST(Program, PlaysGameAfterGameOverPipes)
     player.end_input();
     EXPECT_EQ(player.finish(), 1);
     EXPECT_EQ(player.output(), expected + rules + start_prompt);
-    EXPECT_EQ(player.errors(), "shell_game: ввод закончился\n");
+    EXPECT_EQ(player.errors(), report_line(input_ended));
 }
 
 TEST(Program, PlaysOnATerminalAndStopsAtCtrlC)
@@ -133,15 +134,14 @@ TEST(Program, EndsOnATerminalAtCtrlD)
         for (int k = 0; k < ctrl_d; ++k)
             player.end_input();
         EXPECT_EQ(player.finish(), 1);
-        EXPECT_EQ(player.output(),
-                  startup_screen + menu_prompt + rules + start_prompt + "shell_game: ввод закончился\n");
+        EXPECT_EQ(player.output(), startup_screen + menu_prompt + rules + start_prompt + report_line(input_ended));
     }
 }
 
 TEST(Program, AFailedReadCutsTheOutputAtItsPrompt)
 {
-    const std::string ended = "shell_game: ввод закончился\n";
-    const std::string no_number = "shell_game: ожидалось целое число, а введено ";
+    const std::string ended = report_line(input_ended);
+    const std::string no_number = reported(not_a_number);
     const std::string opening = startup_screen + menu_prompt + rules + start_prompt;
     struct Case {
         std::string input;
@@ -162,8 +162,8 @@ TEST(Program, AFailedReadCutsTheOutputAtItsPrompt)
         SCOPED_TRACE(testing::PrintToString(input));
         const Outcome outcome = play(input);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_TRUE(outcome.output.ends_with(output_ends_with)) << outcome.output;
-        EXPECT_TRUE(outcome.errors.starts_with(error_starts_with)) << outcome.errors;
+        EXPECT_TRUE(ends_with(outcome.output, output_ends_with));
+        EXPECT_TRUE(starts_with(outcome.errors, error_starts_with));
         EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
     }
 }
@@ -177,7 +177,7 @@ TEST(Program, OutputThatCannotBeWrittenIsAFailure)
             launch.output = output;
             const Outcome outcome = play(input, launch);
             EXPECT_EQ(outcome.status, 1);
-            EXPECT_TRUE(outcome.errors.starts_with("shell_game: не удалось вывести текст")) << outcome.errors;
+            EXPECT_TRUE(starts_with(outcome.errors, reported(cannot_write)));
         }
     }
 }
@@ -202,8 +202,8 @@ TEST(Program, TakesAnyStartAndClosingLine)
         const Outcome outcome = play("1\n" + line + "\n1\n1\n" + line + "\n");
         EXPECT_EQ(outcome.status, 1);
         EXPECT_NE(outcome.output.find(question), std::string::npos);
-        EXPECT_TRUE(outcome.output.ends_with(rules + start_prompt));
-        EXPECT_EQ(outcome.errors, "shell_game: ввод закончился\n");
+        EXPECT_TRUE(ends_with(outcome.output, rules + start_prompt));
+        EXPECT_EQ(outcome.errors, report_line(input_ended));
     }
 }
 

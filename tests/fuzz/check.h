@@ -5,10 +5,11 @@
 // itself, its place in the target and what the target tells of the moment, then stops the run as a
 // crash, which libFuzzer keeps as an input to replay and the replay names.
 
+#include "shown.h"
+
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <string_view>
 
 namespace fuzz {
 
@@ -22,28 +23,6 @@ inline std::function<std::string()> whereabouts;
         std::fprintf(stderr, "%s\n", whereabouts().c_str());
     std::fflush(stderr);
     __builtin_trap();
-}
-
-// Bytes as a C string literal would show them, so that line ends, tabs and stray bytes can be seen.
-[[nodiscard]] inline std::string shown(std::string_view bytes)
-{
-    std::string text = "\"";
-    for (const char byte : bytes) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (byte == '\n')
-            text += "\\n";
-        else if (byte == '\t')
-            text += "\\t";
-        else if (byte == '"' || byte == '\\')
-            text += std::string("\\") + byte;
-        else if (code < 0x20 || code == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", code);
-            text += escaped;
-        } else
-            text += byte;
-    }
-    return text + "\"";
 }
 
 }  // namespace fuzz

@@ -136,25 +136,22 @@ private:
     {
         constexpr std::size_t shown_bytes = 160;
         const std::size_t place = channel_.output.size() - rest_.size();
-        std::string text =
-            "at byte " + std::to_string(place) + " of " + std::to_string(channel_.output.size()) +
-            " of the output, which goes on " + fuzz::shown(rest_.substr(0, shown_bytes)) +
-            "\nthe text expected last: " + fuzz::shown(expected_) + "\nthe output before it: " +
-            fuzz::shown(std::string_view(channel_.output)
-                            .substr(place - std::min(place, shown_bytes), std::min(place, shown_bytes))) +
-            "\nstatus " + std::to_string(status_);
+        std::string text = "at byte " + std::to_string(place) + " of " + std::to_string(channel_.output.size()) +
+                           " of the output, which goes on " + shown(rest_.substr(0, shown_bytes)) +
+                           "\nthe text expected last: " + shown(expected_) + "\nthe output before it: " +
+                           shown(std::string_view(channel_.output)
+                                     .substr(place - std::min(place, shown_bytes), std::min(place, shown_bytes))) +
+                           "\nstatus " + std::to_string(status_);
         for (const auto& report : channel_.reports)
-            text += ", report " + fuzz::shown(report);
+            text += ", report " + shown(report);
         return text;
     }
 
     [[nodiscard]] int hidden_box()
     {
-        expect("\tПеред вами 3 ящика. В ящик под номер ");
-        FUZZ_CHECK(!rest_.empty() && rest_[0] >= '1' && rest_[0] <= '3');
-        const int namber = rest_[0] - '0';
-        rest_.remove_prefix(1);
-        expect(" была спрятана монетка.\n");
+        const int namber = transcript::coin_box_in(rest_.substr(0, transcript::hiding_line(1).size()));
+        FUZZ_CHECK(namber != 0);
+        expect(transcript::hiding_line(namber));
         return namber;
     }
 

@@ -36,7 +36,7 @@ const std::regex whole_number_form(R"([ \t\n\v\f\r]*([+-]?)([0-9]+(?:_[0-9]+)*)[
     return shell_game::WholeNumber{match.str(1) == "-" && !digits.empty(), magnitude};
 }
 
-[[nodiscard]] std::string shown(const std::optional<shell_game::WholeNumber>& number)
+[[nodiscard]] std::string described(const std::optional<shell_game::WholeNumber>& number)
 {
     if (!number)
         return "no number";
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto read = shell_game::read_whole_number(line);
     const auto plain = plain_reading(line);
     fuzz::whereabouts = [&] {
-        return "the line " + fuzz::shown(line) + ": the reader gives " + shown(read) + ", the plain reading " +
-               shown(plain);
+        return "the line " + shown(line) + ": the reader gives " + described(read) + ", the plain reading " +
+               described(plain);
     };
     FUZZ_CHECK(read == plain);
     return 0;
