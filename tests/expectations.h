@@ -2,11 +2,11 @@
 #pragma once
 
 // Checks of text that say what they expected and what came, in a few lines: a text line by line, its
-// end or its start; tests/fails_with.h checks a Failure and its report the same way. Each gives an assertion
-// result, so that it reads EXPECT_TRUE(same_text(output, expected)), or ASSERT_TRUE in a loop that should stop at
-// the first case that fails.
+// end or its start; tests/fails_with.h checks a Failure and its report the same way. Each gives an
+// assertion result, so that it reads EXPECT_TRUE(same_text(output, expected)), or ASSERT_TRUE in a loop
+// that should stop at the first case that fails.
 
-#include "shown.h"
+#include "as_literal.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,8 @@ namespace expectations {
     if (text == expected)
         return testing::AssertionSuccess();
     const auto parted = std::mismatch(text.begin(), text.end(), expected.begin(), expected.end());
-    const auto at = static_cast<std::size_t>(parted.first - text.begin());
-    const std::size_t line_start = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;
+    const auto parted_at = static_cast<std::size_t>(parted.first - text.begin());
+    const std::size_t line_start = parted_at == 0 ? 0 : text.rfind('\n', parted_at - 1) + 1;
     const std::size_t previous_start = line_start < 2 ? 0 : text.rfind('\n', line_start - 2) + 1;
     const auto line_number =
         std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(line_start), '\n') + 1;
@@ -35,12 +35,13 @@ namespace expectations {
                             end == std::string_view::npos ? std::string_view::npos : end + 1 - line_start);
     };
     testing::AssertionResult result = testing::AssertionFailure();
-    result << "the texts part at line " << line_number << ", byte " << at << " (" << text.size()
+    result << "the texts part at line " << line_number << ", byte " << parted_at << " (" << text.size()
            << " bytes against " << expected.size() << " expected)\n";
     if (line_start > 0)
-        result << "  the line before: " << shown(text.substr(previous_start, line_start - previous_start)) << "\n";
-    return result << "  the line:        " << shown(line_of(text)) << "\n"
-                  << "  expected:        " << shown(line_of(expected));
+        result << "  the line before: " << as_literal(text.substr(previous_start, line_start - previous_start))
+               << "\n";
+    return result << "  the line:        " << as_literal(line_of(text)) << "\n"
+                  << "  expected:        " << as_literal(line_of(expected));
 }
 
 // Whether text ends with ending; if not, as much of text's end as the ending is long, and a little more.
@@ -50,8 +51,8 @@ namespace expectations {
         return testing::AssertionSuccess();
     const std::size_t shown_size = std::min(text.size(), ending.size() + 40);
     return testing::AssertionFailure() << "the text of " << text.size() << " bytes ends\n  "
-                                       << shown(text.substr(text.size() - shown_size)) << "\nnot with\n  "
-                                       << shown(ending);
+                                       << as_literal(text.substr(text.size() - shown_size)) << "\nnot with\n  "
+                                       << as_literal(ending);
 }
 
 // Whether text starts with start; if not, as much of text's start as the start is long, and a little more.
@@ -60,8 +61,8 @@ namespace expectations {
     if (text.starts_with(start))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the text of " << text.size() << " bytes starts\n  "
-                                       << shown(text.substr(0, start.size() + 40)) << "\nnot with\n  "
-                                       << shown(start);
+                                       << as_literal(text.substr(0, start.size() + 40)) << "\nnot with\n  "
+                                       << as_literal(start);
 }
 
 }  // namespace expectations

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "as_literal.h"
 #include "failure.h"
-#include "shown.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@ template <typename Statement>
     } catch (const shell_game::Failure& failure) {
         if (failure.what() == what)
             return testing::AssertionSuccess();
-        return testing::AssertionFailure()
-               << "the Failure " << shown(failure.what()) << " came, where " << shown(what) << " was expected";
+        return testing::AssertionFailure() << "the Failure " << as_literal(failure.what()) << " came, where "
+                                           << as_literal(what) << " was expected";
     }
-    return testing::AssertionFailure() << "no Failure came, where " << shown(what) << " was expected";
+    return testing::AssertionFailure() << "no Failure came, where " << as_literal(what) << " was expected";
 }
 
 }  // namespace expectations

@@ -22,7 +22,7 @@ using expectations::starts_with;
 {
     Game seen;
     seen.namber = coin_box_in(text);
-    EXPECT_NE(seen.namber, 0) << "no hiding line in " << shown(text);
+    EXPECT_NE(seen.namber, 0) << "no hiding line in " << as_literal(text);
     if (seen.namber == 0)
         return seen;
     seen.orders = orders_in(text);

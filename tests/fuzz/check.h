@@ -5,7 +5,7 @@
 // itself, its place in the target and what the target tells of the moment, then stops the run as a
 // crash, which libFuzzer keeps as an input to replay and the replay names.
 
-#include "shown.h"
+#include "as_literal.h"
 
 #include <cstdio>
 #include <functional>

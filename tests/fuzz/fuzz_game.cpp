@@ -136,14 +136,15 @@ private:
     {
         constexpr std::size_t shown_bytes = 160;
         const std::size_t place = channel_.output.size() - rest_.size();
-        std::string text = "at byte " + std::to_string(place) + " of " + std::to_string(channel_.output.size()) +
-                           " of the output, which goes on " + shown(rest_.substr(0, shown_bytes)) +
-                           "\nthe text expected last: " + shown(expected_) + "\nthe output before it: " +
-                           shown(std::string_view(channel_.output)
-                                     .substr(place - std::min(place, shown_bytes), std::min(place, shown_bytes))) +
-                           "\nstatus " + std::to_string(status_);
+        std::string text =
+            "at byte " + std::to_string(place) + " of " + std::to_string(channel_.output.size()) +
+            " of the output, which goes on " + as_literal(rest_.substr(0, shown_bytes)) +
+            "\nthe text expected last: " + as_literal(expected_) + "\nthe output before it: " +
+            as_literal(std::string_view(channel_.output)
+                           .substr(place - std::min(place, shown_bytes), std::min(place, shown_bytes))) +
+            "\nstatus " + std::to_string(status_);
         for (const auto& report : channel_.reports)
-            text += ", report " + shown(report);
+            text += ", report " + as_literal(report);
         return text;
     }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <regex>
 #include <string>
@@ -50,10 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string line(reinterpret_cast<const char*>(data), size);
     const auto read = shell_game::read_whole_number(line);
     const auto plain = plain_reading(line);
-    fuzz::whereabouts = [&] {
-        return "the line " + shown(line) + ": the reader gives " + described(read) + ", the plain reading " +
-               described(plain);
-    };
+    if (read != plain)
+        std::fprintf(stderr, "the line %s: the reader gives %s, the plain reading %s\n", as_literal(line).c_str(),
+                     described(read).c_str(), described(plain).c_str());
     FUZZ_CHECK(read == plain);
     return 0;
 }

@@ -7,7 +7,7 @@
 // Bytes as a C string literal would show them, so that line ends, tabs and stray bytes can be seen in a
 // failed check. Other bytes stand as they are: the program's texts then read as text, where gtest would
 // show each of their Cyrillic letters as two escapes.
-[[nodiscard]] inline std::string shown(std::string_view bytes)
+[[nodiscard]] inline std::string as_literal(std::string_view bytes)
 {
     constexpr std::string_view hex = "0123456789abcdef";
     std::string text = "\"";
