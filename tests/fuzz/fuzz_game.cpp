@@ -135,14 +135,17 @@ private:
     [[nodiscard]] std::string whereabouts() const
     {
         constexpr std::size_t shown_bytes = 160;
-        const std::size_t place = channel_.output.size() - rest_.size();
-        std::string text =
-            "at byte " + std::to_string(place) + " of " + std::to_string(channel_.output.size()) +
-            " of the output, which goes on " + as_literal(rest_.substr(0, shown_bytes)) +
-            "\nthe text expected last: " + as_literal(expected_) + "\nthe output before it: " +
-            as_literal(std::string_view(channel_.output)
-                           .substr(place - std::min(place, shown_bytes), std::min(place, shown_bytes))) +
-            "\nstatus " + std::to_string(status_);
+        const std::string_view output = channel_.output;
+        const std::size_t place = output.size() - rest_.size();
+        // What came before starts with a whole character, not in the middle of a Cyrillic letter.
+        std::size_t before = place - std::min(place, shown_bytes);
+        while (before < place && (static_cast<unsigned char>(output[before]) & 0xc0) == 0x80)
+            ++before;
+        std::string text = "at byte " + std::to_string(place) + " of " + std::to_string(output.size()) +
+                           " of the output, which goes on " + as_literal(rest_.substr(0, shown_bytes)) +
+                           "\nthe text expected last: " + as_literal(expected_) +
+                           "\nthe output before it: " + as_literal(output.substr(before, place - before)) +
+                           "\nstatus " + std::to_string(status_);
         for (const auto& report : channel_.reports)
             text += ", report " + as_literal(report);
         return text;
@@ -150,7 +153,8 @@ private:
 
     [[nodiscard]] int hidden_box()
     {
-        const int namber = transcript::coin_box_in(rest_.substr(0, transcript::hiding_line(1).size()));
+        expected_ = transcript::before_coin_box;
+        const int namber = rest_.starts_with(transcript::before_coin_box) ? transcript::coin_box_in(rest_) : 0;
         FUZZ_CHECK(namber != 0);
         expect(transcript::hiding_line(namber));
         return namber;
