@@ -6,6 +6,25 @@
 
 namespace shell_game {
 
+void Console::write_converted_text(Text text)
+{
+    auto found = converted_texts_.find(text.view().data());
+    if (found == converted_texts_.end())
+        found = converted_texts_.emplace(text.view().data(), conversion_->convert(text.view())).first;
+    write_bytes(found->second);
+}
+
+void Console::write_past_buffer(std::string_view bytes)
+{
+    flush();
+    if (bytes.size() <= output_buffer_.size())
+        write_bytes(bytes);
+    else
+        channel_.write(bytes.data(), bytes.size());
+}
+
+// A huge game writes billions of order lines, so as many as fit go into the buffer after one check for
+// room.
 void Console::write_order_lines(std::span<const BoxOrder> orders)
 {
     for (;;) {
@@ -50,9 +69,17 @@ std::string_view Console::read_line_past_buffer()
     }
 }
 
-void Console::fail_not_a_number(std::string_view line)
+// Refills the input buffer, all of it taken; false once the input has ended. The read may wait for the
+// player, so what the player is to see goes out first.
+bool Console::fill_input()
 {
-    throw Failure("ожидалось целое число, а введено " + quoted(line));
+    if (input_ended_)
+        return false;
+    flush();
+    unread_begin_ = 0;
+    unread_end_ = channel_.read(input_buffer_.data(), input_buffer_.size());
+    input_ended_ = unread_end_ == 0;
+    return !input_ended_;
 }
 
 void Console::flush()
@@ -64,33 +91,9 @@ void Console::flush()
         channel_.write(output_buffer_.data(), size);
 }
 
-void Console::write_converted_text(Text text)
+void Console::fail_not_a_number(std::string_view line)
 {
-    auto found = converted_texts_.find(text.view().data());
-    if (found == converted_texts_.end())
-        found = converted_texts_.emplace(text.view().data(), conversion_->convert(text.view())).first;
-    write_bytes(found->second);
-}
-
-void Console::write_past_buffer(std::string_view bytes)
-{
-    flush();
-    if (bytes.size() <= output_buffer_.size())
-        write_bytes(bytes);
-    else
-        channel_.write(bytes.data(), bytes.size());
-}
-
-// Refills the input buffer, all of it taken; false once the input has ended.
-bool Console::fill_input()
-{
-    if (input_ended_)
-        return false;
-    flush();
-    unread_begin_ = 0;
-    unread_end_ = channel_.read(input_buffer_.data(), input_buffer_.size());
-    input_ended_ = unread_end_ == 0;
-    return !input_ended_;
+    throw Failure("ожидалось целое число, а введено " + quoted(line));
 }
 
 }  // namespace shell_game

@@ -3,7 +3,7 @@
 
 #include "box_order.h"
 #include "channel.h"
-#include "console_encoding.h"
+#include "text_conversion.h"
 #include "whole_number.h"
 
 #include <array>
@@ -30,112 +30,53 @@ private:
     std::string_view view_;
 };
 
-// The player's console. Text goes into a buffer that is written out when it is full, when a read would
-// wait for the player, and on flush(); so a prompt is always on the screen before the program waits for
-// its answer, and a script that pipes in many games costs few writes.
+// The player's console: what the game writes and the lines it reads, over a Channel.
+//
+// Whatever is written is on the screen before any read waits for the player, and after flush(); until
+// then it may wait in the console, so that a script that pipes in many games costs few writes. A write
+// that fails is a Failure, thrown by whichever call writes out, and what it was handed is lost, never
+// written again.
 class Console {
 public:
     // Without a conversion the texts go out as UTF-8.
-    explicit Console(Channel& channel, std::unique_ptr<TextConversion> conversion = nullptr)
-        : channel_(channel), conversion_(std::move(conversion))
-    {
-    }
+    explicit Console(Channel& channel, std::unique_ptr<TextConversion> conversion = nullptr);
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
+    // Writes the prompt, then reads one line and gives it back without its line end: a line feed, and
+    // a carriage return before it. A last line without a line end counts as a line. The line stays
+    // valid until the next read. The end of the input with nothing read is the Failure "ввод
+    // закончился"; a read that fails is a Failure too.
+    std::string_view ask_line(Text prompt);
+    // ask_line, then the line's value by the whole-number rule; a line that is not a whole number is a
+    // Failure that quotes it.
+    [[nodiscard]] WholeNumber ask_number(Text prompt);
+
     // Writes a fixed text in the console's encoding.
-    void write_text(Text text)
-    {
-        if (conversion_)
-            write_converted_text(text);
-        else
-            write_bytes(text.view());
-    }
-
+    void write_text(Text text);
     // Writes ASCII text, the same in every console encoding, as it stands.
-    void write_ascii(std::string_view text) { write_bytes(text); }
-
-    // Writes the order line of each order. A huge game writes billions of them, so as many as fit go
-    // into the buffer after one check for room.
+    void write_ascii(std::string_view text);
+    // Writes the order line of each order, in turn.
     void write_order_lines(std::span<const BoxOrder> orders);
 
-    // Writes the prompt and reads one line, given back without its line end. The line stays valid
-    // until the next read. The end of the input is a Failure.
-    // Inline, so that the prompt, whose size is then known, is copied without a call.
-    std::string_view ask_line(Text prompt)
-    {
-        write_text(prompt);
-        return read_line();
-    }
-    // ask_line, then the line's value; a line that is not a whole number is a Failure.
-    [[nodiscard]] WholeNumber ask_number(Text prompt)
-    {
-        const std::string_view line = ask_line(prompt);
-        if (const auto number = read_whole_number(line))
-            return *number;
-        fail_not_a_number(line);
-    }
+    // A UTF-8 line in the console's encoding, such as a failure report; it is not written.
+    [[nodiscard]] std::string encoded(std::string_view line) const;
 
-    // A UTF-8 line in the console's encoding, such as a failure report.
-    [[nodiscard]] std::string encoded(std::string_view line) const
-    {
-        return conversion_ ? conversion_->convert(line) : std::string(line);
-    }
-
-    // Writes out all that is buffered; a failed write is a Failure.
+    // Writes out all that the console holds.
     void flush();
 
 private:
+    // Below the end of the public interface: the buffers, and the fast path through them.
+    void write_bytes(std::string_view bytes);
     void write_converted_text(Text text);
-    // Writes bytes as they stand.
-    void write_bytes(std::string_view bytes)
-    {
-        if (bytes.size() <= output_room()) {
-            std::memcpy(output_end_, bytes.data(), bytes.size());
-            output_end_ += bytes.size();
-        } else {
-            write_past_buffer(bytes);
-        }
-    }
     void write_past_buffer(std::string_view bytes);
-    [[nodiscard]] std::size_t output_room() const
-    {
-        return static_cast<std::size_t>(output_buffer_.data() + output_buffer_.size() - output_end_);
-    }
-    // Inline, since piped games find every line already in the buffer and take it from there at once.
-    [[nodiscard]] std::string_view read_line()
-    {
-        const char* begin = input_buffer_.data() + unread_begin_;
-        if (const char* end = find_line_end(begin, input_buffer_.data() + unread_end_)) {
-            unread_begin_ += static_cast<std::size_t>(end - begin) + 1;
-            return without_carriage_return({begin, static_cast<std::size_t>(end - begin)});
-        }
-        return read_line_past_buffer();
-    }
+    [[nodiscard]] std::size_t output_room() const;
+    [[nodiscard]] std::string_view read_line();
     [[nodiscard]] std::string_view read_line_past_buffer();
-
-    // The line without its carriage return, if it has one.
-    [[nodiscard]] static std::string_view without_carriage_return(std::string_view line)
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        return line;
-    }
-
-    // The first line feed in [begin, end), or nullptr. The player's lines are mostly a few bytes long,
-    // and a plain loop over those finds the end sooner than a call to memchr does.
-    [[nodiscard]] static const char* find_line_end(const char* begin, const char* end)
-    {
-        constexpr std::ptrdiff_t short_line = 16;
-        const char* const short_end = end - begin > short_line ? begin + short_line : end;
-        for (const char* byte = begin; byte != short_end; ++byte) {
-            if (*byte == '\n')
-                return byte;
-        }
-        return static_cast<const char*>(std::memchr(short_end, '\n', static_cast<std::size_t>(end - short_end)));
-    }
-    [[noreturn]] static void fail_not_a_number(std::string_view line);
     [[nodiscard]] bool fill_input();
+    [[nodiscard]] static const char* find_line_end(const char* begin, const char* end);
+    [[nodiscard]] static std::string_view without_carriage_return(std::string_view line);
+    [[noreturn]] static void fail_not_a_number(std::string_view line);
 
     Channel& channel_;
     std::unique_ptr<TextConversion> conversion_;
@@ -150,5 +91,98 @@ private:
     bool input_ended_ = false;
     std::string long_line_;  // a line that runs past the end of input_buffer_
 };
+
+// ---- End of the public interface. The fast path follows. ----
+//
+// A huge game writes billions of order lines, and piped games find every answer already read in; so
+// what runs per line is inline here, in the order that a prompt walks it: ask_number, ask_line, the
+// write into the buffer, the line taken from the buffer. What is left for console.cpp runs once per
+// buffer: writing it out, refilling it, a line longer than it, and the conversion of a text.
+
+inline Console::Console(Channel& channel, std::unique_ptr<TextConversion> conversion)
+    : channel_(channel), conversion_(std::move(conversion))
+{
+}
+
+inline WholeNumber Console::ask_number(Text prompt)
+{
+    const std::string_view line = ask_line(prompt);
+    if (const auto number = read_whole_number(line))
+        return *number;
+    fail_not_a_number(line);
+}
+
+// Inline, so that the prompt, whose size is then known, is copied without a call.
+inline std::string_view Console::ask_line(Text prompt)
+{
+    write_text(prompt);
+    return read_line();
+}
+
+inline void Console::write_text(Text text)
+{
+    if (conversion_)
+        write_converted_text(text);
+    else
+        write_bytes(text.view());
+}
+
+inline void Console::write_ascii(std::string_view text)
+{
+    write_bytes(text);
+}
+
+inline void Console::write_bytes(std::string_view bytes)
+{
+    if (bytes.size() <= output_room()) {
+        std::memcpy(output_end_, bytes.data(), bytes.size());
+        output_end_ += bytes.size();
+    } else {
+        write_past_buffer(bytes);
+    }
+}
+
+inline std::size_t Console::output_room() const
+{
+    return static_cast<std::size_t>(output_buffer_.data() + output_buffer_.size() - output_end_);
+}
+
+// Piped games find every line already in the buffer and take it from there at once; only a line that
+// is not there whole goes to read_line_past_buffer, which refills the buffer, and so first writes out
+// what waits to be shown.
+inline std::string_view Console::read_line()
+{
+    const char* begin = input_buffer_.data() + unread_begin_;
+    if (const char* end = find_line_end(begin, input_buffer_.data() + unread_end_)) {
+        unread_begin_ += static_cast<std::size_t>(end - begin) + 1;
+        return without_carriage_return({begin, static_cast<std::size_t>(end - begin)});
+    }
+    return read_line_past_buffer();
+}
+
+// The first line feed in [begin, end), or nullptr. The player's lines are mostly a few bytes long,
+// and a plain loop over those finds the end sooner than a call to memchr does.
+inline const char* Console::find_line_end(const char* begin, const char* end)
+{
+    constexpr std::ptrdiff_t short_line = 16;
+    const char* const short_end = end - begin > short_line ? begin + short_line : end;
+    for (const char* byte = begin; byte != short_end; ++byte) {
+        if (*byte == '\n')
+            return byte;
+    }
+    return static_cast<const char*>(std::memchr(short_end, '\n', static_cast<std::size_t>(end - short_end)));
+}
+
+inline std::string_view Console::without_carriage_return(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+inline std::string Console::encoded(std::string_view line) const
+{
+    return conversion_ ? conversion_->convert(line) : std::string(line);
+}
 
 }  // namespace shell_game

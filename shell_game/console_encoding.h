@@ -1,23 +1,16 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "text_conversion.h"
+
 #include <memory>
-#include <string>
-#include <string_view>
 
 namespace shell_game {
 
-// The program's texts are UTF-8. A console whose character encoding is another one gets them through
-// a TextConversion; the game itself never sees it.
-class TextConversion {
-public:
-    virtual ~TextConversion() = default;
-    // The UTF-8 text in the console's encoding.
-    [[nodiscard]] virtual std::string convert(std::string_view text) const = 0;
-};
-
-// Takes the user's locale for this process and gives the conversion its console needs, or nullptr where
-// the texts go out as UTF-8. Called once, at start; never fails.
-[[nodiscard]] std::unique_ptr<TextConversion> console_conversion();
+// Sets the process up for its console, once, at start, and gives the conversion that the console needs,
+// or nullptr where the texts go out as UTF-8. On POSIX it takes the character type of the user's locale;
+// on Windows it switches the console's code pages to UTF-8 until the run ends and the standard streams
+// to bytes as they stand. Never fails.
+[[nodiscard]] std::unique_ptr<TextConversion> set_up_console();
 
 }  // namespace shell_game

@@ -36,7 +36,7 @@ BOOL WINAPI restore_code_pages_before_the_end(DWORD /* event */) noexcept
 
 }  // namespace
 
-std::unique_ptr<TextConversion> console_conversion()
+std::unique_ptr<TextConversion> set_up_console()
 {
     // A Windows console shows UTF-8 once its code pages say so, so the texts need no conversion. The code
     // pages are the whole console's, and every later program in it would get UTF-8 too, so the player's

@@ -7,13 +7,6 @@ namespace shell_game {
 // the program (a double-clicked shell_game.exe on Windows) would take a failure's report with it, so
 // there a failed run first waits for Enter. A console the player opened, and redirected streams, see
 // nothing of it.
-#ifdef _WIN32
 [[nodiscard]] int end_of_run(int status);
-#else
-[[nodiscard]] inline int end_of_run(int status)
-{
-    return status;
-}
-#endif
 
 }  // namespace shell_game

@@ -4,6 +4,18 @@
 #include <cstdint>
 #include <span>
 
+// The game's own names, as its rules name them:
+//   namber  the box that the coin is hidden in, 1, 2 or 3
+//   y       the digit of namber, as the hiding line shows it
+//   sh      the number of shuffles that the player asks for
+//   c       the shuffles done so far
+//   a       the order that the boxes stand in: 1, 2, 3 until a shuffle moves them, then the last one
+//   i       where box namber stands in a, 1 to 3 from the left: the right answer
+//   answer  the player's guess
+//
+// The texts are the game's own, spelling and all: «под номер», «пронумерованны», «манета» and
+// «сожелению» are kept as they are on purpose, and tests/transcript.h holds them again byte for byte.
+
 namespace shell_game {
 
 namespace {
@@ -47,7 +59,6 @@ void play_game(Console& console, RandomSource& random)
         a = shuffles.back();
         c += shuffles.size();
     }
-    const int i = a.position_of(namber);
 
     // 4. The boxes closed, and the guess.
     console.write_ascii("\n"
@@ -59,6 +70,7 @@ void play_game(Console& console, RandomSource& random)
     const WholeNumber answer = console.ask_number("");
 
     // 5. The verdict, and a line to end the game.
+    const int i = a.position_of(namber);
     if (equals(answer, static_cast<std::uint64_t>(i)))
         console.write_text("\tПоздравляю вы угадали:)\n");
     else

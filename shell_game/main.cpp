@@ -9,7 +9,7 @@
 
 int main()
 {
-    auto conversion = shell_game::console_conversion();
+    auto conversion = shell_game::set_up_console();
     shell_game::StandardStreams streams;
     shell_game::RandomSource random;
     return shell_game::end_of_run(shell_game::run_program(streams, random, std::move(conversion)));

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "channel.h"
-#include "console_encoding.h"
 #include "random_source.h"
+#include "text_conversion.h"
 
 #include <memory>
 

@@ -15,7 +15,8 @@ namespace shell_game {
 // run that never plays never asks the system for randomness.
 class RandomSource {
 public:
-    explicit RandomSource(SeedSource seed_source = system_seed) : seed_source_(seed_source) {}
+    // A reference, so that RandomSource(0) is the test seed 0 and never a source that is not there.
+    explicit RandomSource(SeedSource& seed_source = system_seed) : seed_source_(&seed_source) {}
     // The same draws in every run: for tests only.
     explicit RandomSource(std::uint64_t test_seed) { seed_engine(test_seed); }
 
@@ -46,7 +47,7 @@ private:
     [[nodiscard]] std::uint64_t next_engine_value();
     void draw_orders();
 
-    SeedSource seed_source_ = nullptr;  // until the engine is seeded
+    SeedSource* seed_source_ = nullptr;  // until the engine is seeded
     std::array<std::uint64_t, 4> state_ = {};
     std::array<BoxOrder, orders_per_batch> order_batch_ = {};
     std::size_t order_count_ = 0;

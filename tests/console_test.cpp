@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "console.h"
-#include "failure.h"
+#include "fails_with.h"
 #include "memory_channel.h"
 #include "program.h"
 #include "random_source.h"
+#include "transcript.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,19 @@
 
 namespace {
 
+using expectations::fails_with;
 using shell_game::Console;
-using shell_game::Failure;
 
 [[nodiscard]] std::vector<std::string> lines_until_the_end(MemoryChannel& channel)
 {
     Console console(channel);
     std::vector<std::string> lines;
-    try {
-        for (;;)
-            lines.emplace_back(console.ask_line(""));
-    } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "ввод закончился");
-    }
+    EXPECT_TRUE(fails_with(
+        [&] {
+            for (;;)
+                lines.emplace_back(console.ask_line(""));
+        },
+        transcript::input_ended));
     return lines;
 }
 
@@ -70,7 +71,7 @@ TEST(Console, ShowsEveryPromptBeforeAReadWaits)
     Console console(channel);
     console.ask_line("first? ");
     console.ask_line("second? ");
-    EXPECT_THROW(console.ask_line("third? "), Failure);
+    EXPECT_TRUE(fails_with([&] { console.ask_line("third? "); }, transcript::input_ended));
     ASSERT_FALSE(channel.output_at_read.empty());
     for (const auto& shown : channel.output_at_read)
         EXPECT_TRUE(shown.ends_with("? ")) << shown;
@@ -110,8 +111,8 @@ TEST(Console, NeverWritesAgainWhatAFailedWriteWasHanded)
         EXPECT_EQ(shell_game::run_program(channel, same_seed), 1);
         EXPECT_EQ(channel.writes, failing_write);
         EXPECT_TRUE(whole_run.output.starts_with(channel.output));
-        EXPECT_EQ(channel.reports, std::vector<std::string>{
-                                       "shell_game: не удалось вывести текст: Resource temporarily unavailable"});
+        EXPECT_EQ(channel.reports, std::vector<std::string>{transcript::reported(
+                                       transcript::cannot_write + "Resource temporarily unavailable")});
     }
 }
 
@@ -132,12 +133,8 @@ TEST(Console, RefusesALineThatIsNoWholeNumberAndQuotesIt)
     MemoryChannel channel("12\n1 2\n");
     Console console(channel);
     EXPECT_TRUE(equals(console.ask_number("> "), 12));
-    try {
-        static_cast<void>(console.ask_number("> "));
-        FAIL() << "no failure";
-    } catch (const Failure& failure) {
-        EXPECT_STREQ(failure.what(), "ожидалось целое число, а введено «1 2»");
-    }
+    EXPECT_TRUE(
+        fails_with([&] { static_cast<void>(console.ask_number("> ")); }, transcript::not_a_number + "«1 2»"));
 }
 
 // Marks what it converts and counts how often it is asked.

@@ -36,5 +36,5 @@ dpkg -x "$deb" "$root" || fail "dpkg cannot unpack $deb"
 # the program is built with it is checked in the build's own commands instead.
 hardening-check --nofortify --nocfprotection "$root/usr/games/shell_game" || fail "the program is not hardened"
 grep -q -- '-D_FORTIFY_SOURCE=2' "$build/build.ninja" || fail "the program is built without fortify"
-sh "$tests/installed_files.sh" "$root" /usr || fail "the unpacked tree is not as installed"
+sh "$tests/installed_files.sh" "$root" /usr "$build/shell_game" || fail "the unpacked tree is not as installed"
 sh "$tests/software_centre.sh" "$root" /usr || fail "the listing for software centres does not hold"

@@ -42,7 +42,7 @@ blhc --all "$log" || fail "blhc finds a build flag missing"
 
 deb=$(find "$output" -maxdepth 1 -name "shell-game_$version-*.deb")
 dpkg -x "$deb" "$output/root" || fail "cannot unpack $deb"
-sh "$tests/installed_files.sh" "$output/root" /usr || fail "the unpacked tree is not as installed"
+sh "$tests/installed_files.sh" "$output/root" /usr "$output/root/usr/games/shell_game" || fail "the unpacked tree is not as installed"
 sh "$tests/software_centre.sh" "$output/root" /usr || fail "the listing for software centres does not hold"
 # Each file and folder with its mode, but for the root and the notices, which debhelper writes.
 files() { dpkg-deb -c "$1" | awk '{ print $1, $6 }' | grep -v -e ' ./$' -e ' ./usr/share/doc/' -e ' ./usr/share/lintian/'; }

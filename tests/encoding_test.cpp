@@ -172,13 +172,11 @@ TEST_P(InConsole, WritesEveryTextInTheConsolesEncoding)
     if (const std::string reason = missing_here(console); !reason.empty())
         GTEST_SKIP() << reason;
     const Outcome outcome = play("1\n\n0\n1\n\n", launch_in(console));
-    const std::string marker = converted("под номер ", console.codeset);
-    const auto hiding = outcome.output.find(marker);
-    ASSERT_NE(hiding, std::string::npos) << outcome.output;
-    const int namber = outcome.output[hiding + marker.size()] - '0';
+    const int namber = coin_box_in(outcome.output, converted(before_coin_box, console.codeset));
+    ASSERT_NE(namber, 0) << outcome.output;
     const std::string expected = startup_screen + menu_prompt + game_opening(namber) + closed_boxes + question +
                                  (namber == 1 ? right_verdict : wrong_verdict) + rules + start_prompt;
-    expect_streams(outcome, console, expected, "shell_game: ввод закончился\n");
+    expect_streams(outcome, console, expected, report_line(input_ended));
 }
 
 // The report quotes the input: "три" typed in the console's own encoding is no UTF-8, so it is escaped,

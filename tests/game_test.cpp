@@ -2,6 +2,7 @@
 // Whole runs in memory with a seeded engine: a twin engine with the same seed tells in advance where
 // the coin is and how the boxes will stand, so each test can answer right or wrong on purpose.
 
+#include "expectations.h"
 #include "memory_channel.h"
 #include "program.h"
 #include "random_source.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+using expectations::ends_with;
+using expectations::same_text;
 using shell_game::RandomSource;
 using transcript::Game;
 using transcript::other_position;
@@ -32,7 +35,7 @@ using transcript::other_position;
 TEST(Game, PlaysGameAfterGameByTheRules)
 {
     for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-        SCOPED_TRACE(seed);
+        SCOPED_TRACE("seed " + std::to_string(seed));
         RandomSource twin(seed);
         const Game first = draw_like_the_game(twin, 3);
         const Game second = draw_like_the_game(twin, 1);
@@ -41,10 +44,12 @@ TEST(Game, PlaysGameAfterGameByTheRules)
 
         MemoryChannel channel(input, 5);
         RandomSource random(seed);
-        EXPECT_EQ(shell_game::run_program(channel, random), 1);
-        EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + first.text(true) +
-                                      second.text(false) + transcript::rules + transcript::start_prompt);
-        EXPECT_EQ(channel.reports, std::vector<std::string>{"shell_game: ввод закончился"});
+        ASSERT_EQ(shell_game::run_program(channel, random), 1);
+        // The first seed that fails ends the test, with the first line that differs.
+        ASSERT_TRUE(same_text(channel.output, transcript::startup_screen + transcript::menu_prompt +
+                                                  first.text(true) + second.text(false) + transcript::rules +
+                                                  transcript::start_prompt));
+        ASSERT_EQ(channel.reports, std::vector<std::string>{transcript::reported(transcript::input_ended)});
     }
 }
 
@@ -60,9 +65,10 @@ TEST(Game, ShowsEveryShuffleAcrossBatchesAndBuffers)
         MemoryChannel channel("1\n\n" + std::to_string(shuffles) + "\n" + std::to_string(first.coin_position()) +
                               "\n\n\n7\n" + std::to_string(second.coin_position()) + "\n\n");
         RandomSource random(3);
-        EXPECT_EQ(shell_game::run_program(channel, random), 1);
-        EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + first.text(true) +
-                                      second.text(true) + transcript::rules + transcript::start_prompt);
+        ASSERT_EQ(shell_game::run_program(channel, random), 1);
+        ASSERT_TRUE(same_text(channel.output, transcript::startup_screen + transcript::menu_prompt +
+                                                  first.text(true) + second.text(true) + transcript::rules +
+                                                  transcript::start_prompt));
     }
 }
 
@@ -76,9 +82,10 @@ TEST(Game, WithoutShufflesTheCoinsBoxStandsAtItsOwnNumber)
             const int guess = right ? draws.namber : other_position(draws.namber);
             MemoryChannel channel("1\n\n" + std::string(sh) + "\n" + std::to_string(guess) + "\n\n");
             RandomSource random(7);
-            EXPECT_EQ(shell_game::run_program(channel, random), 1);
-            EXPECT_EQ(channel.output, transcript::startup_screen + transcript::menu_prompt + draws.text(right) +
-                                          transcript::rules + transcript::start_prompt);
+            ASSERT_EQ(shell_game::run_program(channel, random), 1);
+            ASSERT_TRUE(same_text(channel.output, transcript::startup_screen + transcript::menu_prompt +
+                                                      draws.text(right) + transcript::rules +
+                                                      transcript::start_prompt));
         }
     }
 }
@@ -91,8 +98,8 @@ TEST(Game, EveryOtherWholeNumberIsAWrongGuess)
         const Game draws = draw_like_the_game(twin, 2);
         MemoryChannel channel("1\n\n2\n" + std::string(guess) + "\n\n");
         RandomSource random(11);
-        EXPECT_EQ(shell_game::run_program(channel, random), 1);
-        EXPECT_TRUE(channel.output.ends_with(draws.text(false) + transcript::rules + transcript::start_prompt));
+        ASSERT_EQ(shell_game::run_program(channel, random), 1);
+        ASSERT_TRUE(ends_with(channel.output, draws.text(false) + transcript::rules + transcript::start_prompt));
     }
 }
 
@@ -104,7 +111,7 @@ TEST(Menu, AsksAgainForANumberThatIsNoChoice)
     std::string expected = transcript::startup_screen + transcript::menu_prompt;
     for (int k = 0; k < 4; ++k)
         expected += transcript::no_such_choice + transcript::menu_prompt;
-    EXPECT_EQ(channel.output, expected);
+    EXPECT_TRUE(same_text(channel.output, expected));
     EXPECT_TRUE(channel.reports.empty());
 }
 
@@ -113,9 +120,9 @@ TEST(Game, ALineThatIsNoNumberEndsTheRunRightThere)
     MemoryChannel channel("1\n\n\x1b[2J\n1\n\n");
     RandomSource random(1);
     EXPECT_EQ(shell_game::run_program(channel, random), 1);
-    EXPECT_TRUE(channel.output.ends_with(transcript::shuffle_prompt));
+    EXPECT_TRUE(ends_with(channel.output, transcript::shuffle_prompt));
     EXPECT_EQ(channel.reports,
-              std::vector<std::string>{"shell_game: ожидалось целое число, а введено «\\x1b[2J»"});
+              std::vector<std::string>{transcript::reported(transcript::not_a_number + "«\\x1b[2J»")});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The built program against input and output that a careless script or a hostile player may give it.
 
+#include "expectations.h"
 #include "player.h"
 #include "transcript.h"
 
@@ -14,10 +15,12 @@
 namespace {
 
 using namespace transcript;
+using expectations::ends_with;
+using expectations::starts_with;
 
-const std::string ended = "shell_game: ввод закончился\n";
-const std::string no_number = "shell_game: ожидалось целое число, а введено ";
-const std::string broken_pipe = "shell_game: не удалось вывести текст: Broken pipe\n";
+const std::string ended = report_line(input_ended);
+const std::string no_number = reported(not_a_number);
+const std::string broken_pipe = report_line(cannot_write + "Broken pipe");
 
 // Whether the program, built with the same flags as the tests, runs under AddressSanitizer.
 #if defined(__SANITIZE_ADDRESS__)
@@ -71,7 +74,7 @@ TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
         player.type(after);
         player.end_input();
         EXPECT_EQ(player.finish(), status);
-        EXPECT_TRUE(player.output().ends_with(output_ends_with)) << player.output().substr(0, 400);
+        EXPECT_TRUE(ends_with(player.output(), output_ends_with));
         EXPECT_EQ(player.errors(), errors);
         EXPECT_LT(player.peak_memory_kib(), (4 * huge + (64u << 20)) / 1024);
     }
@@ -103,7 +106,7 @@ TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
     }
     const Outcome at_guess = play(std::string("1\n\n0\n") + '\0' + "1\n");
     EXPECT_EQ(at_guess.status, 1);
-    EXPECT_TRUE(at_guess.output.ends_with(closed_boxes + question));
+    EXPECT_TRUE(ends_with(at_guess.output, closed_boxes + question));
     EXPECT_EQ(at_guess.errors, no_number + "«\\x001»\n");
 }
 
@@ -126,7 +129,7 @@ TEST(Hostile, TakesALastLineWithoutALineEndAtEveryRead)
         const Outcome outcome = play(input);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_EQ(orders_in(outcome.output).size(), orders);
-        EXPECT_TRUE(outcome.output.ends_with(output_ends_with)) << outcome.output;
+        EXPECT_TRUE(ends_with(outcome.output, output_ends_with));
         EXPECT_EQ(outcome.errors, ended);
     }
 }
@@ -138,7 +141,7 @@ TEST(Hostile, FailsOnAClosedInput)
     const Outcome outcome = play("", launch);
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.output, startup_screen + menu_prompt);
-    EXPECT_TRUE(outcome.errors.starts_with("shell_game: не удалось прочитать ввод: ")) << outcome.errors;
+    EXPECT_TRUE(starts_with(outcome.errors, reported("не удалось прочитать ввод: ")));
     EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
 }
 
@@ -235,9 +238,9 @@ TEST(Hostile, ReportsAWriteThatStopsPartWay)
     launch.file_size_limit = whole - 10;
     const Outcome outcome = play("1\n\n" + std::to_string(shuffles) + "\n", launch);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errors, "shell_game: не удалось вывести текст: File too large\n");
+    EXPECT_EQ(outcome.errors, report_line(cannot_write + "File too large"));
     EXPECT_EQ(outcome.output.size(), whole - 10);
-    EXPECT_TRUE(outcome.output.starts_with(startup_screen + menu_prompt + rules));
+    EXPECT_TRUE(starts_with(outcome.output, startup_screen + menu_prompt + rules));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Checks an installed tree of the game: ROOT is where it was unpacked, PREFIX where it believes it
-# lives (/usr for the Debian package). The manual pages must render without a warning, the desktop
-# entry must validate and name the launcher and an installed icon, the launcher must start the program
-# and leave at the menu choice 2, and the notices and the changelog must be there for this version.
+# lives (/usr for the Debian package), BUILT the program as it was built. The manual pages must render
+# without a warning, the desktop entry must validate and name the launcher and an installed icon, the
+# launcher must start the program and show what the built program shows up to the menu choice 2, and the
+# notices and the changelog must be there for this version.
+# Usage: tests/installed_files.sh ROOT PREFIX BUILT
 set -eu
 root=$1
 prefix=$2
+built=$3
 app_id=io.github.shell_game.shellgame
 
 fail() {
@@ -54,16 +57,13 @@ done
 
 launcher=$(sed -n 's/^Exec=//p' "$entry")
 [ -x "$root$launcher" ] || fail "the desktop entry runs $launcher, which was not installed"
-errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
-# The x keeps the prompt's tab from being cut off with the line ends; the status rides after it.
-output=$(printf '2\n' | LC_ALL=C.UTF-8 "$root$launcher" 2>"$errors"; echo "x$?")
-status=${output##*x}
-output=${output%x*}
-[ "$status" -eq 0 ] || fail "$launcher left with status $status at the menu choice 2"
-[ ! -s "$errors" ] || fail "$launcher reported: $(cat "$errors")"
-expected=$(printf '\n\t\t**********************ДОБРО ПОЖАЛОВАТЬ В ИГРУ НАПЁРСТКИ!**********************\n\n\tМЕНЮ\n\n\t1.Играть\n\t2.Выход\n\n\n\tВыберите цифру:')
-[ "$output" = "$expected" ] || fail "$launcher wrote another start-up screen: $output"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf '2\n' | LC_ALL=C.UTF-8 "$root$launcher" >"$work/screen" 2>"$work/errors" ||
+    fail "$launcher left with status $? at the menu choice 2"
+[ ! -s "$work/errors" ] || fail "$launcher reported: $(cat "$work/errors")"
+printf '2\n' | LC_ALL=C.UTF-8 "$built" | cmp -s - "$work/screen" ||
+    fail "$launcher showed another start-up screen than $built: $(cat "$work/screen")"
 
 # The licence's notice, which names the runtime library exception where the C++ runtime is linked in, and
 # the changelog's newest entry for the version that the listing gives: the project's own, or the one

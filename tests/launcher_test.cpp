@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
 const std::string close_prompt = "Нажмите Enter, чтобы закрыть окно.";
-const std::string input_ended = "shell_game: ввод закончился\n";
+const std::string input_ended = transcript::report_line(transcript::input_ended);
 
 struct Case {
     std::string name;
@@ -21,6 +22,13 @@ struct Case {
     int status;
     std::string errors;
 };
+
+// A case shows as its name, in a failure and in the name that CTest gives the test, which then stays
+// the same from build to build.
+void PrintTo(const Case& run, std::ostream* out)
+{
+    *out << run.name;
+}
 
 class LauncherOnPipes : public testing::TestWithParam<Case> {};
 
@@ -38,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, LauncherOnPipes,
     testing::Values(Case{"ChoiceTwo", "2\n", 0, ""}, Case{"InputEnds", "", 1, input_ended + close_prompt},
                     Case{"NoNumber", "x\n", 1,
-                         "shell_game: ожидалось целое число, а введено «x»\n" + close_prompt}),
+                         transcript::report_line(transcript::not_a_number + "«x»") + close_prompt}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 [[nodiscard]] Launch on_terminal()

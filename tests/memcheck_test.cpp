@@ -37,7 +37,7 @@ TEST(Memcheck, PlaysTwoGamesCleanly)
                       "--track-origins=yes"};
     const Outcome outcome = play("1\nпоехали\n3\n1\n\n\n0\n2\nещё\n", launch);
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errors, "shell_game: ввод закончился\n");
+    EXPECT_EQ(outcome.errors, report_line(input_ended));
     EXPECT_EQ(verdicts(outcome.output), 2u);
     EXPECT_TRUE(outcome.output.ends_with(rules + start_prompt));
 }

@@ -8,11 +8,13 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -84,6 +86,16 @@ void close_descriptor(int& descriptor)
     if (descriptor >= 0)
         close(descriptor);
     descriptor = -1;
+}
+
+// The last lines of the screen, as they stand.
+[[nodiscard]] std::string screen_end(const std::string& output)
+{
+    constexpr std::size_t shown = 600;
+    if (output.size() <= shown)
+        return output;
+    const std::size_t line_start = output.find('\n', output.size() - shown);
+    return "..." + output.substr(line_start == std::string::npos ? output.size() - shown : line_start);
 }
 
 }  // namespace
@@ -204,14 +216,45 @@ bool Player::read_some(int timeout_ms)
     return true;
 }
 
-bool Player::wait_for(std::string_view text)
+// The program is single-threaded and writes all it has shown before a read waits, so once it sleeps in a
+// read of its standard input the screen holds all that it will show until it is typed to. Linux tells
+// what system call a process sleeps in; a program under an emulator makes the host's calls, whose
+// numbers are not this build's, and where nothing can be told the deadline alone ends the wait.
+bool Player::waits_for_input() const
 {
-    while (!std::string_view(output_).ends_with(text)) {
-        const int left = milliseconds_left();
-        if (left == 0 || !read_some(left))
-            return false;
+    if (!emulator_command.empty())
+        return false;
+    std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
+    long number = -1;
+    std::string descriptor;
+    return call >> number >> descriptor && number == SYS_read && descriptor == "0x0";
+}
+
+testing::AssertionResult Player::wait_for(std::string_view text)
+{
+    // Bytes that the program wrote before its read may still be on their way through a terminal, so it
+    // must be seen waiting for input with nothing more come for this long.
+    constexpr int settled_ms = 3000;
+    constexpr int poll_ms = 100;
+    int quiet_ms = 0;
+    const char* lost = nullptr;
+    while (lost == nullptr && !std::string_view(output_).ends_with(text)) {
+        const std::size_t had = output_.size();
+        if (milliseconds_left() == 0) {
+            lost = "the deadline has passed";
+        } else if (!read_some(std::min(milliseconds_left(), poll_ms))) {
+            lost = "the program has ended";
+        } else {
+            quiet_ms = output_.size() > had || !waits_for_input() ? 0 : quiet_ms + poll_ms;
+            if (quiet_ms >= settled_ms)
+                lost = "the program waits for input";
+        }
     }
-    return true;
+    if (lost == nullptr)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << lost << ", and the screen does not end with\n"
+                                       << text << "\n---- the end of the screen ----\n"
+                                       << screen_end(output_) << "\n---- ----";
 }
 
 bool Player::type(std::string_view bytes)

@@ -6,6 +6,8 @@
 // deadline, 30 seconds after the program starts, so a program that hangs fails its test instead of
 // stalling the suite.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -46,8 +48,10 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // Reads output until all of it ends with text; false if the program ends or the deadline passes first.
-    [[nodiscard]] bool wait_for(std::string_view text);
+    // Reads output until all of it ends with text. It fails, showing the end of the screen, once the text
+    // can no longer come: the program has ended, or it waits for input (where Linux tells that), or the
+    // deadline has passed.
+    [[nodiscard]] testing::AssertionResult wait_for(std::string_view text);
     // Types the bytes as they stand; type_line adds the Enter. False if the program stops taking input.
     bool type(std::string_view bytes);
     bool type_line(std::string_view line) { return type(std::string(line) + "\n"); }
@@ -67,6 +71,7 @@ public:
 
 private:
     bool read_some(int timeout_ms);
+    [[nodiscard]] bool waits_for_input() const;
     [[nodiscard]] int milliseconds_left() const;
 
     bool on_terminal_ = false;

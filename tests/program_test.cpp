@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The built program, played the way a player or a script plays it.
 
+#include "expectations.h"
 #include "player.h"
 #include "transcript.h"
 
@@ -14,16 +15,16 @@
 namespace {
 
 using namespace transcript;
+using expectations::ends_with;
+using expectations::starts_with;
 
 [[nodiscard]] Game read_game(std::string_view text)
 {
     Game seen;
-    const std::string_view marker = "под номер ";
-    const auto hiding = text.find(marker);
-    EXPECT_NE(hiding, std::string_view::npos);
-    if (hiding == std::string_view::npos)
+    seen.namber = coin_box_in(text);
+    EXPECT_NE(seen.namber, 0) << "no hiding line in " << as_literal(text);
+    if (seen.namber == 0)
         return seen;
-    seen.namber = text[hiding + marker.size()] - '0';
     seen.orders = orders_in(text);
     return seen;
 }
@@ -35,24 +36,25 @@ using namespace transcript;
     return launch;
 }
 
-// Plays one game at its prompts and gives back the text that the game must have written.
-[[nodiscard]] std::string play_one_game(Player& player, int shuffles, bool right,
-                                        const std::string& start_line = "", const std::string& closing_line = "")
+// Plays one game at its prompts and adds the text that the game must have written to expected. The
+// first prompt that does not come ends the test, with the end of the screen.
+void play_one_game(Player& player, std::string& expected, int shuffles, bool right,
+                   const std::string& start_line = "", const std::string& closing_line = "")
 {
     const std::size_t begin = player.output().size();
-    EXPECT_TRUE(player.wait_for(rules + start_prompt));
+    ASSERT_TRUE(player.wait_for(rules + start_prompt));
     player.type_line(start_line);
-    EXPECT_TRUE(player.wait_for(shuffle_prompt));
+    ASSERT_TRUE(player.wait_for(shuffle_prompt));
     player.type_line(std::to_string(shuffles));
-    EXPECT_TRUE(player.wait_for(question));
+    ASSERT_TRUE(player.wait_for(question));
     const Game seen = read_game(std::string_view(player.output()).substr(begin));
     EXPECT_EQ(seen.orders.size(), static_cast<std::size_t>(std::max(shuffles, 0)));
     const int guess = right ? seen.coin_position() : other_position(seen.coin_position());
     player.type_line(" " + std::to_string(guess) + " ");
-    EXPECT_TRUE(player.wait_for(right ? right_verdict : wrong_verdict));
+    ASSERT_TRUE(player.wait_for(right ? right_verdict : wrong_verdict));
     player.type_line(closing_line);
 
-    return seen.text(right);
+    expected += seen.text(right);
 }
 
 // The menu asks again for every other whole number, a negative one too, and at the choice 2 the run
@@ -95,14 +97,15 @@ TEST(Program, PlaysGameAfterGameOverPipes)
     ASSERT_TRUE(player.wait_for(no_such_choice + menu_prompt));
     player.type_line("1");
     std::string expected = startup_screen + menu_prompt + no_such_choice + menu_prompt;
-    expected += play_one_game(player, 1, true);
-    expected += play_one_game(player, 3, false, "что угодно \xff\x1b[2J", std::string("\0\t ", 3));
-    expected += play_one_game(player, 0, true);
+    ASSERT_NO_FATAL_FAILURE(play_one_game(player, expected, 1, true));
+    ASSERT_NO_FATAL_FAILURE(
+        play_one_game(player, expected, 3, false, "что угодно \xff\x1b[2J", std::string("\0\t ", 3)));
+    ASSERT_NO_FATAL_FAILURE(play_one_game(player, expected, 0, true));
     ASSERT_TRUE(player.wait_for(rules + start_prompt));
     player.end_input();
     EXPECT_EQ(player.finish(), 1);
     EXPECT_EQ(player.output(), expected + rules + start_prompt);
-    EXPECT_EQ(player.errors(), "shell_game: ввод закончился\n");
+    EXPECT_EQ(player.errors(), report_line(input_ended));
 }
 
 TEST(Program, PlaysOnATerminalAndStopsAtCtrlC)
@@ -113,8 +116,8 @@ TEST(Program, PlaysOnATerminalAndStopsAtCtrlC)
     ASSERT_TRUE(player.wait_for(startup_screen + menu_prompt));
     player.type_line("1");
     std::string expected = startup_screen + menu_prompt;
-    expected += play_one_game(player, 2, true, "go");
-    expected += play_one_game(player, 5, false);
+    ASSERT_NO_FATAL_FAILURE(play_one_game(player, expected, 2, true, "go"));
+    ASSERT_NO_FATAL_FAILURE(play_one_game(player, expected, 5, false));
     ASSERT_TRUE(player.wait_for(rules + start_prompt));
     player.interrupt();
     EXPECT_EQ(player.finish(), 128 + SIGINT);
@@ -135,15 +138,14 @@ TEST(Program, EndsOnATerminalAtCtrlD)
         for (int k = 0; k < ctrl_d; ++k)
             player.end_input();
         EXPECT_EQ(player.finish(), 1);
-        EXPECT_EQ(player.output(),
-                  startup_screen + menu_prompt + rules + start_prompt + "shell_game: ввод закончился\n");
+        EXPECT_EQ(player.output(), startup_screen + menu_prompt + rules + start_prompt + report_line(input_ended));
     }
 }
 
 TEST(Program, AFailedReadCutsTheOutputAtItsPrompt)
 {
-    const std::string ended = "shell_game: ввод закончился\n";
-    const std::string no_number = "shell_game: ожидалось целое число, а введено ";
+    const std::string ended = report_line(input_ended);
+    const std::string no_number = reported(not_a_number);
     const std::string opening = startup_screen + menu_prompt + rules + start_prompt;
     struct Case {
         std::string input;
@@ -164,8 +166,8 @@ TEST(Program, AFailedReadCutsTheOutputAtItsPrompt)
         SCOPED_TRACE(testing::PrintToString(input));
         const Outcome outcome = play(input);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_TRUE(outcome.output.ends_with(output_ends_with)) << outcome.output;
-        EXPECT_TRUE(outcome.errors.starts_with(error_starts_with)) << outcome.errors;
+        EXPECT_TRUE(ends_with(outcome.output, output_ends_with));
+        EXPECT_TRUE(starts_with(outcome.errors, error_starts_with));
         EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
     }
 }
@@ -179,7 +181,7 @@ TEST(Program, OutputThatCannotBeWrittenIsAFailure)
             launch.output = output;
             const Outcome outcome = play(input, launch);
             EXPECT_EQ(outcome.status, 1);
-            EXPECT_TRUE(outcome.errors.starts_with("shell_game: не удалось вывести текст")) << outcome.errors;
+            EXPECT_TRUE(starts_with(outcome.errors, reported(cannot_write)));
         }
     }
 }
@@ -204,8 +206,8 @@ TEST(Program, TakesAnyStartAndClosingLine)
         const Outcome outcome = play("1\n" + line + "\n1\n1\n" + line + "\n");
         EXPECT_EQ(outcome.status, 1);
         EXPECT_NE(outcome.output.find(question), std::string::npos);
-        EXPECT_TRUE(outcome.output.ends_with(rules + start_prompt));
-        EXPECT_EQ(outcome.errors, "shell_game: ввод закончился\n");
+        EXPECT_TRUE(ends_with(outcome.output, rules + start_prompt));
+        EXPECT_EQ(outcome.errors, report_line(input_ended));
     }
 }
 

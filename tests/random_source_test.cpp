@@ -155,6 +155,15 @@ TEST(RandomSource, AFailedSeedEndsTheRunWhereTheCoinIsDrawn)
                                    "shell_game: не удалось получить случайное зерно: Function not implemented"});
 }
 
+// 0 is a test seed like any other, never taken for a missing source of seeds.
+TEST(RandomSource, TakesZeroAsATestSeed)
+{
+    RandomSource zero(0);
+    RandomSource same(std::uint64_t{0});
+    for (int k = 0; k < 1000; ++k)
+        EXPECT_EQ(next_order(zero), next_order(same));
+}
+
 TEST(RandomSource, ARunThatLeavesAtTheMenuNeedsNoSeed)
 {
     MemoryChannel channel("2\n");

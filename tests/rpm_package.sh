@@ -64,5 +64,5 @@ rpm --root "$root" --initdb || fail "cannot make an RPM database in $root"
 # Without the build-id links, which only debuggers follow, the tree is as any install leaves it.
 rpm --root "$root" -i --nodeps --excludepath /usr/lib/.build-id "$rpm" || fail "cannot install $rpm into $root"
 [ "$(rpm --root "$root" -q shell-game)" = "$(basename "$rpm" .rpm)" ] || fail "$rpm is not installed in $root"
-sh "$tests/installed_files.sh" "$root" /usr || fail "the installed tree is not as installed"
+sh "$tests/installed_files.sh" "$root" /usr "$root/usr/bin/shell_game" || fail "the installed tree is not as installed"
 sh "$tests/software_centre.sh" "$root" /usr || fail "the listing for software centres does not hold"

@@ -16,15 +16,13 @@ namespace {
 [[nodiscard]] std::string draws_of_one_run()
 {
     const Outcome outcome = play("1\n\n20\n1\n");
-    const std::string marker = "под номер ";
-    const std::size_t coin = outcome.output.find(marker);
+    const int coin = transcript::coin_box_in(outcome.output);
     const std::size_t orders = outcome.output.find(transcript::shuffle_prompt);
     const std::size_t closed = outcome.output.find(transcript::closed_boxes);
-    if (coin == std::string::npos || orders == std::string::npos || closed == std::string::npos)
+    if (coin == 0 || orders == std::string::npos || closed == std::string::npos)
         return "no game in: " + outcome.output;
     const std::size_t first_order = orders + transcript::shuffle_prompt.size();
-    return outcome.output.substr(coin + marker.size(), 1) +
-           outcome.output.substr(first_order, closed - first_order);
+    return std::to_string(coin) + outcome.output.substr(first_order, closed - first_order);
 }
 
 // Sixty runs. Each shows one of 3 * 6^20 draws alike, so two runs alike by chance come about once in

@@ -2,7 +2,9 @@
 #pragma once
 
 // The program's texts as the player must see them, written out here on their own so that a change to
-// any byte of the program's output fails a test.
+// any byte of the program's output fails a test. Their spelling is the game's own («под номер»,
+// «пронумерованны», «манета», «сожелению») and is kept on purpose: a fix here and in the program would
+// change what every player of the game has always seen.
 
 #include <array>
 #include <string>
@@ -31,9 +33,24 @@ inline const std::string question = "\tУгадайте в каком ящике
 inline const std::string right_verdict = "\tПоздравляю вы угадали:)\n";
 inline const std::string wrong_verdict = "\tК сожелению вы не угадали:(\n";
 
+// The hiding line, around the digit of the coin's box.
+inline const std::string before_coin_box = "\tПеред вами 3 ящика. В ящик под номер ";
+inline const std::string after_coin_box = " была спрятана монетка.\n";
+
 [[nodiscard]] inline std::string hiding_line(int namber)
 {
-    return "\tПеред вами 3 ящика. В ящик под номер " + std::to_string(namber) + " была спрятана монетка.\n";
+    return before_coin_box + std::to_string(namber) + after_coin_box;
+}
+
+// The coin's box, 1 to 3, as the first hiding line in text tells it, or 0 where text holds none. The
+// hiding line's start is given in another encoding when text is in one.
+[[nodiscard]] inline int coin_box_in(std::string_view text, std::string_view before = before_coin_box)
+{
+    const std::size_t found = text.find(before);
+    if (found == std::string_view::npos || found + before.size() >= text.size())
+        return 0;
+    const char digit = text[found + before.size()];
+    return digit >= '1' && digit <= '3' ? digit - '0' : 0;
 }
 
 [[nodiscard]] inline std::string drawing(const std::string& middle_row)
@@ -101,6 +118,23 @@ struct Game {
         return text + closed_boxes + question + (right ? right_verdict : wrong_verdict);
     }
 };
+
+// The reports of a failure: what the program writes after its name on standard error.
+inline const std::string input_ended = "ввод закончился";
+inline const std::string not_a_number = "ожидалось целое число, а введено ";  // then the line, quoted
+inline const std::string cannot_write = "не удалось вывести текст: ";         // then the reason
+
+// A report as the program hands it to standard error, with its name in front.
+[[nodiscard]] inline std::string reported(std::string_view what)
+{
+    return "shell_game: " + std::string(what);
+}
+
+// A report as standard error shows it, closed by a line end.
+[[nodiscard]] inline std::string report_line(std::string_view what)
+{
+    return reported(what) + "\n";
+}
 
 // A position other than the given one.
 [[nodiscard]] inline int other_position(int position)

@@ -60,7 +60,7 @@ TEST(WriteCalls, AreOnePer64KiBAndOnePerRead)
         Outcome outcome;
         const Calls calls = calls_for(input, outcome);
         EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.errors, "shell_game: ввод закончился\n");
+        EXPECT_EQ(outcome.errors, report_line(input_ended));
         EXPECT_TRUE(outcome.output.ends_with(rules + start_prompt));
         constexpr std::size_t least_full = (64u << 10) - 256;
         EXPECT_GT(calls.reads, 0u);

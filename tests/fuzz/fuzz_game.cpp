@@ -3,6 +3,7 @@
 // bytes are the seed; the rest is what the player types. Each run's output is walked through the
 // dialogue, and anything that must always hold and does not is a crash.
 
+#include "check.h"
 #include "program.h"
 #include "random_source.h"
 #include "transcript.h"
@@ -20,12 +21,6 @@
 #include <vector>
 
 namespace {
-
-void check(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
 
 // The program carries out any shuffle count, up to 2^64 - 1 of them; so a run whose output passes a
 // mebibyte, some fifty thousand order lines, is stopped here and dropped unchecked.
@@ -75,7 +70,13 @@ private:
 // Walks the output of a finished run from its start to the read at which the run ended.
 class Walk {
 public:
-    Walk(const LineChannel& channel, int status) : channel_(channel), status_(status), rest_(channel.output) {}
+    Walk(const LineChannel& channel, int status) : channel_(channel), status_(status), rest_(channel.output)
+    {
+        fuzz::whereabouts = [this] { return whereabouts(); };
+    }
+    ~Walk() { fuzz::whereabouts = nullptr; }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
 
     void run()
     {
@@ -109,7 +110,7 @@ public:
                 i = position_in_order_line(namber);
                 ++order_lines;
             }
-            check(order_lines == (sh->negative ? 0 : sh->magnitude));
+            FUZZ_CHECK(order_lines == (sh->negative ? 0 : sh->magnitude));
             expect(transcript::closed_boxes);
             expect(transcript::question);
             const auto answer = number_read();
@@ -125,17 +126,37 @@ public:
 private:
     void expect(std::string_view text)
     {
-        check(rest_.starts_with(text));
+        expected_ = text;
+        FUZZ_CHECK(rest_.starts_with(text));
         rest_.remove_prefix(text.size());
+    }
+
+    // Where the walk stands in the output, what it expected there, and how the run ended.
+    [[nodiscard]] std::string whereabouts() const
+    {
+        constexpr std::size_t shown_bytes = 160;
+        const std::string_view output = channel_.output;
+        const std::size_t place = output.size() - rest_.size();
+        // What came before starts with a whole character, not in the middle of a Cyrillic letter.
+        std::size_t before = place - std::min(place, shown_bytes);
+        while (before < place && (static_cast<unsigned char>(output[before]) & 0xc0) == 0x80)
+            ++before;
+        std::string text = "at byte " + std::to_string(place) + " of " + std::to_string(output.size()) +
+                           " of the output, which goes on " + as_literal(rest_.substr(0, shown_bytes)) +
+                           "\nthe text expected last: " + as_literal(expected_) +
+                           "\nthe output before it: " + as_literal(output.substr(before, place - before)) +
+                           "\nstatus " + std::to_string(status_);
+        for (const auto& report : channel_.reports)
+            text += ", report " + as_literal(report);
+        return text;
     }
 
     [[nodiscard]] int hidden_box()
     {
-        expect("\tПеред вами 3 ящика. В ящик под номер ");
-        check(!rest_.empty() && rest_[0] >= '1' && rest_[0] <= '3');
-        const int namber = rest_[0] - '0';
-        rest_.remove_prefix(1);
-        expect(" была спрятана монетка.\n");
+        expected_ = transcript::before_coin_box;
+        const int namber = rest_.starts_with(transcript::before_coin_box) ? transcript::coin_box_in(rest_) : 0;
+        FUZZ_CHECK(namber != 0);
+        expect(transcript::hiding_line(namber));
         return namber;
     }
 
@@ -143,11 +164,11 @@ private:
     // the position of the coin's label in it.
     [[nodiscard]] int position_in_order_line(int namber)
     {
-        check(rest_.size() >= 18);
+        FUZZ_CHECK(rest_.size() >= 18);
         const std::array<int, 3> a = transcript::labels_of(rest_);
         std::array<int, 3> sorted = a;
         std::sort(sorted.begin(), sorted.end());
-        check(sorted == std::array<int, 3>{1, 2, 3});
+        FUZZ_CHECK(sorted == std::array<int, 3>{1, 2, 3});
         expect(transcript::order_line(a));
         return a[0] == namber ? 1 : a[1] == namber ? 2 : 3;
     }
@@ -159,7 +180,7 @@ private:
         const std::size_t place = channel_.output.size() - rest_.size();
         const auto given = channel_.given_at.find(place);
         if (given == channel_.given_at.end()) {
-            check(channel_.ended_at && *channel_.ended_at < place);
+            FUZZ_CHECK(channel_.ended_at && *channel_.ended_at < place);
             return std::nullopt;
         }
         walked_read_places_.push_back(place);
@@ -179,28 +200,29 @@ private:
 
     void ends_by_choice() const
     {
-        check(status_ == 0 && channel_.reports.empty());
+        FUZZ_CHECK(status_ == 0 && channel_.reports.empty());
         ends_here();
     }
 
     void ends_in_failure() const
     {
-        check(status_ == 1 && channel_.reports.size() == 1);
+        FUZZ_CHECK(status_ == 1 && channel_.reports.size() == 1);
         const std::string& report = channel_.reports[0];
-        check(report.starts_with("shell_game: ") && report.find('\n') == std::string::npos);
+        FUZZ_CHECK(report.starts_with("shell_game: ") && report.find('\n') == std::string::npos);
         ends_here();
     }
 
     // Nothing is written after the last read, and the program read only where the dialogue waits.
     void ends_here() const
     {
-        check(rest_.empty());
-        check(walked_read_places_ == channel_.read_places);
+        FUZZ_CHECK(rest_.empty());
+        FUZZ_CHECK(walked_read_places_ == channel_.read_places);
     }
 
     const LineChannel& channel_;
     int status_;
     std::string_view rest_;
+    std::string_view expected_;
     std::vector<std::size_t> walked_read_places_;
 };
 

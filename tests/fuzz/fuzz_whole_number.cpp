@@ -2,10 +2,12 @@
 // The whole-number reader against a second, deliberately plain reading of the same rule: a regular
 // expression for the form and digit strings for the value. Any disagreement is a crash.
 
+#include "check.h"
 #include "whole_number.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <regex>
 #include <string>
@@ -35,12 +37,23 @@ const std::regex whole_number_form(R"([ \t\n\v\f\r]*([+-]?)([0-9]+(?:_[0-9]+)*)[
     return shell_game::WholeNumber{match.str(1) == "-" && !digits.empty(), magnitude};
 }
 
+[[nodiscard]] std::string described(const std::optional<shell_game::WholeNumber>& number)
+{
+    if (!number)
+        return "no number";
+    return (number->negative ? "-" : "") + std::to_string(number->magnitude);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string line(reinterpret_cast<const char*>(data), size);
-    if (shell_game::read_whole_number(line) != plain_reading(line))
-        __builtin_trap();
+    const auto read = shell_game::read_whole_number(line);
+    const auto plain = plain_reading(line);
+    if (read != plain)
+        std::fprintf(stderr, "the line %s: the reader gives %s, the plain reading %s\n", as_literal(line).c_str(),
+                     described(read).c_str(), described(plain).c_str());
+    FUZZ_CHECK(read == plain);
     return 0;
 }

@@ -18,6 +18,9 @@ namespace {
 
 [[nodiscard]] bool replay(const std::filesystem::path& file)
 {
+    // Named first, so that whatever ends the run on this input, a failed check or a sanitizer, it is
+    // clear which input it was.
+    std::cerr << "replay: " << file.string() << std::endl;
     std::ifstream stream(file, std::ios::binary);
     std::vector<char> bytes;
     if (stream)

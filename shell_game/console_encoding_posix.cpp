@@ -95,7 +95,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TextConversion> console_conversion()
+std::unique_ptr<TextConversion> set_up_console()
 {
     // A locale named for UTF-8 gives UTF-8 whether it is installed or not (without it the C locale
     // gives UTF-8 too), so setlocale is spared: for C.UTF-8, which the locale archive lacks, it would

@@ -1,0 +1,16 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# clang-tidy on the program and its tests, with the checks that .clang-tidy and tests/.clang-tidy turn
+# on, over the compile database of the test-clang workflow or of BUILD_DIR.
+# Usage: tests/clang_tidy.sh [BUILD_DIR]
+set -eu
+cd "$(dirname "$0")/.."
+build=${1:-build/test-clang}
+
+fail() {
+    echo "clang_tidy: $*" >&2
+    exit 1
+}
+
+[ -f "$build/compile_commands.json" ] || fail "no compile database in $build: run cmake --workflow --preset test-clang"
+run-clang-tidy -quiet -p "$build" "$PWD/(shell_game|tests)/" || fail "clang-tidy finds the faults above"
