@@ -266,7 +266,9 @@ TEST(Report, GivesTheReasonOfAStreamErrorInTheConsolesEncoding)
     const Case koi8_r{"ru_RU.KOI8-R", "KOI8-R", true};
     if (const std::string reason = missing_here(koi8_r); !reason.empty())
         GTEST_SKIP() << reason;
-    // The test itself runs in the C locale, whose reasons are English.
+    // The test itself runs in the C locale, whose reasons are English; a LANGUAGE of the runner's would
+    // give them in its language in every locale.
+    unsetenv("LANGUAGE");
     const locale_t russian = locales().load("ru_RU.UTF-8");
     // Without the C library's Russian translations the test would show nothing.
     ASSERT_STRNE(std::strerror(ENOSPC), strerror_l(ENOSPC, russian));

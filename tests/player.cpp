@@ -42,6 +42,21 @@ void set_limit(int resource, rlim_t value)
         _exit(126);
 }
 
+// In the child. The locale that the program meets is only what the test sets: the runner's own, or a
+// LANGUAGE that a desktop sets, would change the program's encoding and the C library's messages.
+void clear_locale()
+{
+    std::vector<std::string> names;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry = *variable;
+        const std::string_view name = entry.substr(0, entry.find('='));
+        if (name.starts_with("LC_") || name == "LANG" || name == "LANGUAGE" || name == "LOCPATH")
+            names.emplace_back(name);
+    }
+    for (const auto& name : names)
+        unsetenv(name.c_str());
+}
+
 // In the child, just before the program starts. A child of a non-interactive shell may have inherited
 // SIGINT ignored; the program must meet the default actions of a real console.
 [[noreturn]] void start_program(const Launch& launch)
@@ -54,6 +69,7 @@ void set_limit(int resource, rlim_t value)
     sigset_t no_signals;
     sigemptyset(&no_signals);
     sigprocmask(SIG_SETMASK, &no_signals, nullptr);
+    clear_locale();
     for (const auto& variable : launch.environment)
         putenv(const_cast<char*>(variable.c_str()));
     std::vector<char*> argv;

@@ -32,7 +32,7 @@ struct Launch {
     rlim_t address_space_limit = RLIM_INFINITY;  // as `ulimit -v`, in bytes
     std::vector<std::string> wrapper;            // a command that runs the program, such as a memory checker
     std::vector<std::string> arguments;          // after the program's name
-    std::vector<std::string> environment;        // NAME=VALUE, added to the test's own
+    std::vector<std::string> environment;        // NAME=VALUE, added to the test's own without its locale
 };
 
 class Player {
