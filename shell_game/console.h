@@ -76,12 +76,6 @@ public:
         fail_not_a_number(line);
     }
 
-    // A UTF-8 line in the console's encoding, such as a failure report.
-    [[nodiscard]] std::string encoded(std::string_view line) const
-    {
-        return conversion_ ? conversion_->convert(line) : std::string(line);
-    }
-
     // Writes out all that is buffered; a failed write is a Failure.
     void flush();
 

@@ -13,7 +13,10 @@ namespace {
 // A kernel older than getrandom, or a sandbox that forbids it, still has /dev/urandom.
 [[nodiscard]] int urandom_seed(std::uint64_t& seed)
 {
-    const int urandom = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    int urandom = -1;
+    do
+        urandom = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    while (urandom < 0 && errno == EINTR);
     if (urandom < 0)
         return errno;
     ssize_t got = 0;

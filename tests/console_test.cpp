@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -149,6 +151,11 @@ public:
         ++calls_;
         return "[" + std::string(text) + "]";
     }
+    [[nodiscard]] std::string_view convert_into(std::string_view text,
+                                                std::span<char> /*room*/) const noexcept override
+    {
+        return text;
+    }
 
 private:
     int& calls_;
@@ -164,10 +171,9 @@ TEST(Console, ConvertsEachFixedTextOnceAndWritesBytesAsTheyStand)
         console.write_ascii("1");
         console.ask_line("prompt");
     }
-    EXPECT_EQ(console.encoded("report"), "[report]");
     console.flush();
     EXPECT_EQ(channel.output, "[text]1[prompt][text]1[prompt]");
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace
