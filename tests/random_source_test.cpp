@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -208,11 +209,6 @@ int counting_seed(std::uint64_t& seed)
     return 0;
 }
 
-int failing_seed(std::uint64_t& /*seed*/)
-{
-    return ENOSYS;
-}
-
 TEST(RandomSource, TakesOneSeedAtTheFirstDrawAndNoMore)
 {
     seeds_given = 0;
@@ -227,21 +223,71 @@ TEST(RandomSource, TakesOneSeedAtTheFirstDrawAndNoMore)
     EXPECT_EQ(seeds_given, 1);
 }
 
-TEST(RandomSource, AFailedSeedEndsTheRunWhereTheCoinIsDrawn)
+int times_asked = 0;
+
+// The system's randomness as it may answer: short, refused, or interrupted once before it answers.
+long short_answer(void* buffer, std::size_t size)
 {
-    MemoryChannel channel("1\n\n3\n1\n\n");
-    RandomSource random(failing_seed);
-    EXPECT_EQ(shell_game::run_program(channel, random), 1);
-    EXPECT_EQ(channel.output,
-              transcript::startup_screen + transcript::menu_prompt + transcript::rules + transcript::start_prompt);
-    EXPECT_EQ(channel.reports, std::vector<std::string>{
-                                   "shell_game: не удалось получить случайное зерно: Function not implemented"});
+    ++times_asked;
+    std::memset(buffer, 7, size / 2);
+    return static_cast<long>(size / 2);
+}
+
+long refusal(void* /*buffer*/, std::size_t /*size*/)
+{
+    ++times_asked;
+    errno = EPERM;
+    return -1;
+}
+
+long interrupted_once(void* buffer, std::size_t size)
+{
+    if (++times_asked == 1) {
+        errno = EINTR;
+        return -1;
+    }
+    std::memset(buffer, 7, size);
+    return static_cast<long>(size);
+}
+
+// Through the seed's seam, with each of the answers above: a seed that does not come whole ends the run
+// where the coin is drawn, with the reason; an interrupt is only a reason to ask again.
+TEST(RandomSource, TakesOnlyAWholeSeed)
+{
+    struct Case {
+        const char* name;
+        shell_game::SeedSource source;
+        int times_asked;
+        std::string report;
+    };
+    const std::string no_seed = "shell_game: не удалось получить случайное зерно: ";
+    const Case cases[] = {
+        {"short", [](std::uint64_t& seed) { return shell_game::seed_from(short_answer, seed); }, 1,
+         no_seed + "Input/output error"},
+        {"refused", [](std::uint64_t& seed) { return shell_game::seed_from(refusal, seed); }, 1,
+         no_seed + "Operation not permitted"},
+        {"interrupted", [](std::uint64_t& seed) { return shell_game::seed_from(interrupted_once, seed); }, 2,
+         "shell_game: ввод закончился"},
+    };
+    const std::string opening =
+        transcript::startup_screen + transcript::menu_prompt + transcript::rules + transcript::start_prompt;
+    for (const auto& [name, source, asked, report] : cases) {
+        SCOPED_TRACE(name);
+        times_asked = 0;
+        MemoryChannel channel("1\n\n0\n1\n");
+        RandomSource random(source);
+        EXPECT_EQ(shell_game::run_program(channel, random), 1);
+        EXPECT_EQ(times_asked, asked);
+        EXPECT_EQ(channel.reports, std::vector<std::string>{report});
+        // A game is played only with a seed.
+        EXPECT_EQ(channel.output == opening, asked == 1) << channel.output;
+    }
 }
 
 TEST(RandomSource, ARunThatLeavesAtTheMenuNeedsNoSeed)
 {
     MemoryChannel channel("2\n");
-    RandomSource random(failing_seed);
+    RandomSource random([](std::uint64_t& seed) { return shell_game::seed_from(refusal, seed); });
     EXPECT_EQ(shell_game::run_program(channel, random), 0);
     EXPECT_TRUE(channel.reports.empty());
 }
