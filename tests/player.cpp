@@ -69,6 +69,9 @@ void clear_locale()
     sigset_t no_signals;
     sigemptyset(&no_signals);
     sigprocmask(SIG_SETMASK, &no_signals, nullptr);
+    // Only the three streams, whatever the runner left open, so that the program's own descriptors are
+    // numbered as in a shell.
+    close_range(3, ~0U, 0);
     clear_locale();
     for (const auto& variable : launch.environment)
         putenv(const_cast<char*>(variable.c_str()));
