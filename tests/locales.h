@@ -32,8 +32,9 @@ public:
     LocaleFolder(const LocaleFolder&) = delete;
     LocaleFolder& operator=(const LocaleFolder&) = delete;
 
-    // The folder, holding the locale named such as "ru_RU.KOI8-R".
-    [[nodiscard]] const std::string& path_with(const std::string& locale)
+    // The folder, holding the locale named such as "ru_RU.KOI8-R", in the charmap that its name gives or
+    // in the one given, as glibc makes "ru_RU" in ISO-8859-5.
+    [[nodiscard]] const std::string& path_with(const std::string& locale, const std::string& charmap = "")
     {
         if (!std::filesystem::exists(path_ + "/" + locale)) {
             const auto dot = locale.find('.');
@@ -42,7 +43,8 @@ public:
             const std::string byte_order =
                 std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
             const std::string command = "localedef " + byte_order + " -i " + locale.substr(0, dot) + " -f " +
-                                        locale.substr(dot + 1) + " '" + path_ + "/" + locale + "'";
+                                        (charmap.empty() ? locale.substr(dot + 1) : charmap) + " '" + path_ + "/" +
+                                        locale + "'";
             if (std::system(command.c_str()) != 0)
                 throw std::runtime_error("could not make a locale: " + command);
         }
