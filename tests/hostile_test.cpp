@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,7 +97,18 @@ TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
         {"2\r\x08\n", "«2\\x0d\\x08»"},
     };
     // clang-format on
-    for (const auto& [input, shown] : cases) {
+    // Every C0 control but the line end, and DEL, in one line.
+    std::string controls = "2", controls_shown = "«2";
+    for (int byte = 0x00; byte <= 0x7f; byte = byte == 0x1f ? 0x7f : byte + 1) {
+        constexpr char hex[] = "0123456789abcdef";
+        if (byte != '\n') {
+            controls += static_cast<char>(byte);
+            controls_shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xf];
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> all(std::begin(cases), std::end(cases));
+    all.emplace_back(controls + "\n", controls_shown + "»");
+    for (const auto& [input, shown] : all) {
         SCOPED_TRACE(testing::PrintToString(input));
         const Outcome outcome = play(input);
         EXPECT_EQ(outcome.status, 1);
