@@ -8,11 +8,13 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
 #include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -251,6 +253,26 @@ void Player::end_input()
         type("\x04");
     else
         close_descriptor(input_descriptor_);
+}
+
+bool Player::wait_until_reading() const
+{
+    // /proc shows the call a process is blocked in: its number, then its arguments, the descriptor first.
+    const std::string reading = std::to_string(SYS_read) + " 0x0 ";
+    const std::string process = "/proc/" + std::to_string(pid_);
+    while (milliseconds_left() > 0) {
+        std::string call, state;
+        std::getline(std::ifstream(process + "/syscall"), call);
+        std::getline(std::ifstream(process + "/stat"), state);
+        if (call.starts_with(reading))
+            return true;
+        // The state follows the name, which is in parentheses.
+        const auto name_end = state.rfind(')');
+        if (name_end == std::string::npos || state.substr(name_end + 2, 1) == "Z")
+            return false;
+        usleep(1000);
+    }
+    return false;
 }
 
 int Player::finish()

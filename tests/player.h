@@ -51,6 +51,9 @@ public:
     void end_input();
     // Ctrl+C on the terminal.
     void interrupt() { type("\x03"); }
+    // Waits until the process started, such as a launcher, is blocked reading its standard input: true,
+    // or false once it has ended or the deadline has passed.
+    [[nodiscard]] bool wait_until_reading() const;
     // Reads the rest of the output and waits for the end: the exit status, or 128 + the signal's number.
     // A program still running at the deadline is killed.
     [[nodiscard]] int finish();
