@@ -42,41 +42,50 @@ constexpr bool emulated = true;
 constexpr bool emulated = false;
 #endif
 
+// The line is held once, in a buffer that grows by doubling, so the program's peak stays under twice
+// the line and the little that it needs besides, 16 MiB: at 40 MiB its buffer holds 64 MiB, at 100 MiB
+// 128 MiB. A copy more of the line would break the bound at either size.
 TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
 {
-    constexpr std::size_t huge = 100u << 20;
-    const std::string cut_short = no_number + "«" + std::string(40, 'z') + "…»\n";
     struct Case {
         std::string before;
         char filler;
         std::string after;
         int status;
         std::string output_ends_with;
-        std::string errors;
+        bool cut_short;  // the report quotes the line, or the input ends
     };
     const Case cases[] = {
-        {"", 'z', "\n", 1, startup_screen + menu_prompt, cut_short},
-        {"", '0', "2\n", 0, startup_screen + menu_prompt, ""},
-        {"1\n", 'z', "\n0\n7\n\n", 1, wrong_verdict + rules + start_prompt, ended},
-        {"1\n\n", 'z', "\n", 1, shuffle_prompt, cut_short},
-        {"1\n\n0\n", 'z', "\n", 1, closed_boxes + question, cut_short},
-        {"1\n\n0\n7\n", 'z', "\n", 1, wrong_verdict + rules + start_prompt, ended},
+        {"", 'z', "\n", 1, startup_screen + menu_prompt, true},
+        {"", '0', "2\n", 0, startup_screen + menu_prompt, false},
+        {"1\n", 'z', "\n0\n7\n\n", 1, wrong_verdict + rules + start_prompt, false},
+        {"1\n\n", 'z', "\n", 1, shuffle_prompt, true},
+        {"1\n\n0\n", 'z', "\n", 1, closed_boxes + question, true},
+        {"1\n\n0\n7\n", 'z', "\n", 1, wrong_verdict + rules + start_prompt, false},
     };
-    for (const auto& [before, filler, after, status, output_ends_with, errors] : cases) {
-        SCOPED_TRACE(testing::PrintToString(before) + " then " + filler);
-        Player player;
-        player.type(before);
-        // The line goes in piece by piece, so that the test, whose memory the program's peak includes
-        // from before its start, never holds it whole.
-        const std::string piece(1u << 20, filler);
-        for (std::size_t typed = 0; typed < huge; typed += piece.size())
-            player.type(piece);
-        player.type(after);
-        player.end_input();
-        EXPECT_EQ(player.finish(), status);
-        EXPECT_TRUE(player.output().ends_with(output_ends_with)) << player.output().substr(0, 400);
-        EXPECT_EQ(player.errors(), errors);
-        EXPECT_LT(player.peak_memory_kib(), (4 * huge + (64u << 20)) / 1024);
+    const std::string cut_short = no_number + "«" + std::string(40, 'z') + "…»\n";
+    constexpr long besides_kib = 16 << 10;
+    for (const std::size_t huge : {std::size_t{40} << 20, std::size_t{100} << 20}) {
+        for (const auto& [before, filler, after, status, output_ends_with, quoted] : cases) {
+            SCOPED_TRACE(std::to_string(huge >> 20) + " MiB, " + testing::PrintToString(before) + " then " +
+                         filler);
+            Player player;
+            player.type(before);
+            // The line goes in piece by piece, so that the test, whose memory the program's peak includes
+            // from before its start, never holds it whole.
+            const std::string piece(1u << 20, filler);
+            for (std::size_t typed = 0; typed < huge; typed += piece.size())
+                player.type(piece);
+            player.type(after);
+            player.end_input();
+            EXPECT_EQ(player.finish(), status);
+            EXPECT_TRUE(player.output().ends_with(output_ends_with)) << player.output().substr(0, 400);
+            EXPECT_EQ(player.errors(), quoted ? cut_short : status == 0 ? "" : ended);
+            // AddressSanitizer keeps freed memory aside for a while, the buffer's smaller sizes among it.
+            if (!address_sanitizer) {
+                EXPECT_LT(player.peak_memory_kib(), static_cast<long>(2 * huge / 1024) + besides_kib);
+            }
+        }
     }
 }
 

@@ -61,11 +61,13 @@ inline const std::string numbering = "\tЯщики пронумерованны 
     return {line[4] - '0', line[9] - '0', line[14] - '0'};
 }
 
-// The labels of every order line in text, in the order that they stand.
+// The labels of every order line in text, in the order that they stand; a last line cut short, as output
+// whose reader went away may end, is left out.
 [[nodiscard]] inline std::vector<std::array<int, 3>> orders_in(std::string_view text)
 {
     std::vector<std::array<int, 3>> orders;
-    for (auto found = text.find("\t ['"); found != std::string_view::npos; found = text.find("\t ['", found + 1))
+    for (auto found = text.find("\t ['"); found != std::string_view::npos && text.size() - found > 14;
+         found = text.find("\t ['", found + 1))
         orders.push_back(labels_of(text.substr(found)));
     return orders;
 }
