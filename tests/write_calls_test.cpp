@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -48,6 +49,17 @@ TEST(WriteCalls, AreOnePer64KiBAndOnePerRead)
         EXPECT_LE(calls.writes, (outcome.output.size() + least_full - 1) / least_full + calls.reads)
             << outcome.output.size() << " bytes, " << calls.reads << " reads";
     }
+}
+
+// A report is one write, so that nothing can come between it and its line end.
+TEST(WriteCalls, MakeAReportOneWrite)
+{
+    Outcome outcome;
+    const auto calls = traced_calls("x\n", {}, outcome);
+    EXPECT_EQ(outcome.errors, "shell_game: ожидалось целое число, а введено «x»\n");
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.starts_with("write(2,"); }),
+              1);
 }
 
 }  // namespace
