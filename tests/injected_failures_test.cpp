@@ -41,6 +41,9 @@ using namespace transcript;
 
 TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
 {
+#ifdef SHELL_GAME_EMULATOR
+    GTEST_SKIP() << "strace would make qemu-user's own calls fail, which seed and load the emulator";
+#endif
     const std::string screen = startup_screen + menu_prompt;
     const std::string no_seed = "shell_game: не удалось получить случайное зерно: ";
     const std::string ended = "shell_game: ввод закончился\n";
