@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -103,12 +105,11 @@ TEST(AllocationFailing, EndsWithTheReportOrAsIfNothingFailed)
         // The C library reports some failures of its own allocations in setlocale and iconv_open as a
         // locale or a conversion that it lacks, and the program then takes UTF-8 as for any such locale.
         const auto as_if_nothing_failed = [&](const Outcome& outcome) {
-            for (const std::string& codeset : {run.codeset, std::string("UTF-8")}) {
-                if (outcome.status == run.status && outcome.errors == converted(run.errors, codeset) &&
-                    outcome.output.ends_with(converted(run.output_ends_with, codeset)))
-                    return true;
-            }
-            return false;
+            return std::ranges::any_of(
+                std::array{run.codeset, std::string("UTF-8")}, [&](const std::string& codeset) {
+                    return outcome.status == run.status && outcome.errors == converted(run.errors, codeset) &&
+                           outcome.output.ends_with(converted(run.output_ends_with, codeset));
+                });
         };
         ASSERT_TRUE(as_if_nothing_failed(whole)) << whole.output;
         for (unsigned long failing = 1; failing <= allocations; ++failing) {

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
             unsetenv(name);
     }
     std::setlocale(LC_CTYPE, "");
-    const std::string codeset = nl_langinfo(CODESET);
+    std::string codeset = nl_langinfo(CODESET);
     std::setlocale(LC_CTYPE, "C");
     for (const auto& [name, value] : saved) {
         if (value)

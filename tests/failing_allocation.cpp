@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// The C library's own allocator, under the names that it exports for such wrappers.
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -59,17 +61,19 @@ __attribute__((destructor)) void write_count()
 
 }  // namespace
 
-extern "C" void* malloc(std::size_t size)
+// The parameters keep the names of the C library's declarations.
+extern "C" void* malloc(std::size_t __size)
 {
-    return fails_now() ? nullptr : __libc_malloc(size);
+    return fails_now() ? nullptr : __libc_malloc(__size);
 }
 
-extern "C" void* calloc(std::size_t count, std::size_t size)
+extern "C" void* calloc(std::size_t __nmemb, std::size_t __size)
 {
-    return fails_now() ? nullptr : __libc_calloc(count, size);
+    return fails_now() ? nullptr : __libc_calloc(__nmemb, __size);
 }
 
-extern "C" void* realloc(void* memory, std::size_t size)
+extern "C" void* realloc(void* __ptr, std::size_t __size)
 {
-    return fails_now() ? nullptr : __libc_realloc(memory, size);
+    return fails_now() ? nullptr : __libc_realloc(__ptr, __size);
 }
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)

@@ -29,30 +29,30 @@ using shell_game::RandomSource;
 constexpr double false_alarm = 1e-6;
 
 // The chance that a chi-square value with the given degrees of freedom is reached or passed: the upper
-// regularized gamma function Q(df / 2, x / 2), by its series below the mean and its continued fraction
-// above it, as Numerical Recipes gives them.
-[[nodiscard]] double chi_square_tail(double df, double x)
+// regularized gamma function Q(degrees / 2, value / 2), by its series below the mean and by Lentz's
+// continued fraction above it, as Numerical Recipes gives them.
+[[nodiscard]] double chi_square_tail(double degrees, double value)
 {
-    const double a = df / 2, half = x / 2;
-    const double scale = std::exp(-half + a * std::log(half) - std::lgamma(a));
-    if (half < a + 1) {
-        double term = 1 / a, sum = term;
-        for (int n = 1; n < 10'000 && term > sum * 1e-16; ++n)
-            sum += term *= half / (a + n);
+    const double shape = degrees / 2, half = value / 2;
+    const double scale = std::exp(-half + shape * std::log(half) - std::lgamma(shape));
+    if (half < shape + 1) {
+        double term = 1 / shape, sum = term;
+        for (int step = 1; step < 10'000 && term > sum * 1e-16; ++step)
+            sum += term *= half / (shape + step);
         return 1 - sum * scale;
     }
     constexpr double tiny = 1e-300;
-    double b = half + 1 - a, c = 1 / tiny, d = 1 / b, fraction = d;
-    for (int n = 1; n < 10'000; ++n) {
-        const double an = -n * (n - a);
-        b += 2;
-        d = an * d + b;
-        d = std::fabs(d) < tiny ? tiny : d;
-        c = b + an / c;
-        c = std::fabs(c) < tiny ? tiny : c;
-        d = 1 / d;
-        fraction *= d * c;
-        if (std::fabs(d * c - 1) < 1e-16)
+    double denominator = half + 1 - shape, upper = 1 / tiny, lower = 1 / denominator, fraction = lower;
+    for (int step = 1; step < 10'000; ++step) {
+        const double numerator = -step * (step - shape);
+        denominator += 2;
+        lower = numerator * lower + denominator;
+        lower = std::fabs(lower) < tiny ? tiny : lower;
+        upper = denominator + numerator / upper;
+        upper = std::fabs(upper) < tiny ? tiny : upper;
+        lower = 1 / lower;
+        fraction *= lower * upper;
+        if (std::fabs(lower * upper - 1) < 1e-16)
             break;
     }
     return scale * fraction;
@@ -78,18 +78,18 @@ public:
     void hits(const std::string& name, long hits, long tries, double chance)
     {
         const double mean = static_cast<double>(tries) * chance;
-        const double z = (static_cast<double>(hits) - mean) / std::sqrt(mean * (1 - chance));
-        add(name, std::erfc(std::fabs(z) / std::sqrt(2.0)));
+        const double deviation = (static_cast<double>(hits) - mean) / std::sqrt(mean * (1 - chance));
+        add(name, std::erfc(std::fabs(deviation) / std::sqrt(2.0)));
     }
     void expect_all_pass() const
     {
         const double level = false_alarm / static_cast<double>(p_values_.size());
-        for (const auto& [name, p] : p_values_)
-            EXPECT_GE(p, level) << name << " of " << p_values_.size() << " checks";
+        for (const auto& [name, p_value] : p_values_)
+            EXPECT_GE(p_value, level) << name << " of " << p_values_.size() << " checks";
     }
 
 private:
-    void add(const std::string& name, double p) { p_values_.emplace_back(name, p); }
+    void add(const std::string& name, double p_value) { p_values_.emplace_back(name, p_value); }
     std::vector<std::pair<std::string, double>> p_values_;
 };
 
