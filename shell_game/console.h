@@ -59,10 +59,7 @@ public:
     // Writes the order line of each order, in turn.
     void write_order_lines(std::span<const BoxOrder> orders);
 
-    // A UTF-8 line in the console's encoding, such as a failure report; it is not written.
-    [[nodiscard]] std::string encoded(std::string_view line) const;
-
-    // Writes out all that the console holds.
+    // Writes out all that is buffered; a failed write is a Failure.
     void flush();
 
 private:
@@ -178,11 +175,6 @@ inline std::string_view Console::without_carriage_return(std::string_view line)
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     return line;
-}
-
-inline std::string Console::encoded(std::string_view line) const
-{
-    return conversion_ ? conversion_->convert(line) : std::string(line);
 }
 
 }  // namespace shell_game

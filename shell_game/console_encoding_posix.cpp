@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <iconv.h>
 #include <langinfo.h>
+#include <new>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,40 +20,47 @@ constexpr std::string_view russian_letters = "АБВГДЕЁЖЗИЙКЛМНОП
 
 class IconvConversion final : public TextConversion {
 public:
-    explicit IconvConversion(iconv_t descriptor) : descriptor_(descriptor) {}
-    ~IconvConversion() override { iconv_close(descriptor_); }
+    // To the codeset from UTF-8; valid() tells whether iconv has that conversion. Memory running out is
+    // std::bad_alloc, not a codeset that iconv lacks.
+    explicit IconvConversion(const char* codeset) : descriptor_(iconv_open(codeset, "UTF-8"))
+    {
+        if (!valid() && errno == ENOMEM)
+            throw std::bad_alloc();
+    }
+    ~IconvConversion() override
+    {
+        if (valid())
+            iconv_close(descriptor_);
+    }
     IconvConversion(const IconvConversion&) = delete;
     IconvConversion& operator=(const IconvConversion&) = delete;
+
+    [[nodiscard]] bool valid() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
 
     // A character that the codeset lacks and cannot transliterate comes out as '?', and so does a byte
     // that is not UTF-8, though the program's texts and quoted input hold none.
     [[nodiscard]] std::string convert(std::string_view text) const override
     {
         std::string converted;
-        char buffer[256];
-        iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
-        auto* source = const_cast<char*>(text.data());
-        std::size_t source_left = text.size();
-        while (source_left > 0) {
-            char* put = buffer;
-            std::size_t put_left = sizeof buffer;
-            const bool bad_byte =
-                iconv(descriptor_, &source, &source_left, &put, &put_left) == static_cast<std::size_t>(-1) &&
-                errno != E2BIG;
-            converted.append(buffer, static_cast<std::size_t>(put - buffer));
-            if (bad_byte) {
-                converted += '?';
-                ++source;
-                --source_left;
-            }
+        restart();
+        while (!text.empty()) {
+            char buffer[256];
+            converted.append(convert_some(text, buffer));
         }
         return converted;
+    }
+
+    [[nodiscard]] std::string_view convert_into(std::string_view text,
+                                                std::span<char> room) const noexcept override
+    {
+        restart();
+        return convert_some(text, room);
     }
 
     // Whether text converts with nothing lost or transliterated.
     [[nodiscard]] bool holds(std::string_view text) const
     {
-        iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+        restart();
         auto* source = const_cast<char*>(text.data());
         std::size_t source_left = text.size();
         std::string converted(text.size() * 4, '\0');
@@ -61,6 +70,29 @@ public:
     }
 
 private:
+    void restart() const { iconv(descriptor_, nullptr, nullptr, nullptr, nullptr); }
+
+    // Converts the start of text into room, as much as fits, and takes that much off text; gives the
+    // bytes put.
+    [[nodiscard]] std::string_view convert_some(std::string_view& text, std::span<char> room) const noexcept
+    {
+        auto* source = const_cast<char*>(text.data());
+        std::size_t source_left = text.size();
+        char* put = room.data();
+        std::size_t put_left = room.size();
+        while (source_left > 0 &&
+               iconv(descriptor_, &source, &source_left, &put, &put_left) == static_cast<std::size_t>(-1)) {
+            if (errno == E2BIG || put_left == 0)
+                break;
+            *put++ = '?';
+            --put_left;
+            ++source;
+            --source_left;
+        }
+        text.remove_prefix(text.size() - source_left);
+        return {room.data(), static_cast<std::size_t>(put - room.data())};
+    }
+
     iconv_t descriptor_;
 };
 
@@ -106,7 +138,11 @@ std::unique_ptr<TextConversion> set_up_console()
     // Only the character type is taken from the locale: it names the codeset, and the other categories
     // cost start-up time for nothing. The C library's messages, strerror's among them, stay ASCII, so
     // every report is UTF-8 before it is converted. A locale that is not installed leaves the C locale.
-    static_cast<void>(std::setlocale(LC_CTYPE, ""));
+    // The C library tells memory running out from a locale that is not there only now and then; where
+    // it does, memory has run out for the program too.
+    errno = 0;
+    if (std::setlocale(LC_CTYPE, "") == nullptr && errno == ENOMEM)
+        throw std::bad_alloc();
     const std::string codeset = nl_langinfo(CODESET);
 
     // A codeset that cannot hold the texts gets UTF-8. So does the C locale, whose ASCII ("ANSI_X3.4-1968")
@@ -114,14 +150,14 @@ std::unique_ptr<TextConversion> set_up_console()
     // runtimes make the same choice for that locale.
     if (codeset == "UTF-8" || codeset == "ANSI_X3.4-1968")
         return nullptr;
-    const iconv_t exact = iconv_open(codeset.c_str(), "UTF-8");
-    if (exact == reinterpret_cast<iconv_t>(-1) || !IconvConversion(exact).holds(russian_letters))
+    const IconvConversion exact(codeset.c_str());
+    if (!exact.valid() || !exact.holds(russian_letters))
         return nullptr;
     // Transliteration stands in for the few signs of a report, such as « and », that a codeset may lack.
-    const iconv_t lenient = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
-    if (lenient == reinterpret_cast<iconv_t>(-1))
+    auto lenient = std::make_unique<IconvConversion>((codeset + "//TRANSLIT").c_str());
+    if (!lenient->valid())
         return nullptr;
-    return std::make_unique<IconvConversion>(lenient);
+    return lenient;
 }
 
 }  // namespace shell_game

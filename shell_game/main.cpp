@@ -5,12 +5,9 @@
 #include "random_source.h"
 #include "standard_streams.h"
 
-#include <utility>
-
 int main()
 {
-    auto conversion = shell_game::set_up_console();
     shell_game::StandardStreams streams;
     shell_game::RandomSource random;
-    return shell_game::end_of_run(shell_game::run_program(streams, random, std::move(conversion)));
+    return shell_game::end_of_run(shell_game::run_program(streams, random, shell_game::set_up_console));
 }

@@ -3,6 +3,7 @@
 
 #include "failure.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -53,9 +54,13 @@ void StandardStreams::write(const char* data, std::size_t size)
 
 void StandardStreams::report(std::string_view line) noexcept
 {
-    // A report that cannot be written has nowhere else to go.
-    if (write_all(STDERR_FILENO, line.data(), line.size()) == 0)
-        static_cast<void>(write_all(STDERR_FILENO, "\n", 1));
+    // One write, so that nothing comes between the report and its line end. The program's reports are
+    // far shorter than the room. A report that cannot be written has nowhere else to go.
+    char whole[4096];
+    const std::size_t length = std::min(line.size(), sizeof whole - 1);
+    std::memcpy(whole, line.data(), length);
+    whole[length] = '\n';
+    static_cast<void>(write_all(STDERR_FILENO, whole, length + 1));
 }
 
 }  // namespace shell_game

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -146,6 +149,16 @@ public:
         ++calls_;
         return "[" + std::string(text) + "]";
     }
+    // Cut short as the room requires, with no memory taken.
+    [[nodiscard]] std::string_view convert_into(std::string_view text,
+                                                std::span<char> room) const noexcept override
+    {
+        const std::size_t kept = std::min(text.size(), room.size() - 2);
+        room[0] = '<';
+        std::copy_n(text.begin(), kept, room.begin() + 1);
+        room[kept + 1] = '>';
+        return {room.data(), kept + 2};
+    }
 
 private:
     int& calls_;
@@ -161,10 +174,24 @@ TEST(Console, ConvertsEachFixedTextOnceAndWritesBytesAsTheyStand)
         console.write_ascii("1");
         console.ask_line("prompt");
     }
-    EXPECT_EQ(console.encoded("report"), "[report]");
     console.flush();
     EXPECT_EQ(channel.output, "[text]1[prompt][text]1[prompt]");
-    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(calls, 2);
+}
+
+int conversions_made = 0;
+
+// The run makes its conversion, and the report goes through it too, in the room that the run gives.
+TEST(Console, ReportsThroughTheRunsConversion)
+{
+    MemoryChannel channel("x\n");
+    shell_game::RandomSource random(1);
+    const auto make_conversion = []() -> std::unique_ptr<shell_game::TextConversion> {
+        return std::make_unique<MarkingConversion>(conversions_made);
+    };
+    EXPECT_EQ(shell_game::run_program(channel, random, make_conversion), 1);
+    EXPECT_EQ(channel.output, "[" + transcript::startup_screen + "][" + transcript::menu_prompt + "]");
+    EXPECT_EQ(channel.reports, std::vector<std::string>{"<shell_game: ожидалось целое число, а введено «x»>"});
 }
 
 }  // namespace

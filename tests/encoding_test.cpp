@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The built program in consoles of other character encodings, set by the locale.
 
+#include "locales.h"
 #include "player.h"
 #include "transcript.h"
 
@@ -15,111 +16,29 @@
 #include <cstring>
 #include <filesystem>
 #include <iconv.h>
+#include <iostream>
+#include <langinfo.h>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace transcript;
 
-// A folder of locales made for the tests with localedef, which needs no root: glibc takes them through
-// LOCPATH. Each is made when a test first asks for it.
-class LocaleFolder {
-public:
-    LocaleFolder()
-    {
-        std::string name = (std::filesystem::temp_directory_path() / "shell_game_locales.XXXXXX").string();
-        if (!mkdtemp(name.data()))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = name;
-    }
-    ~LocaleFolder()
-    {
-        for (const auto& [name, locale] : loaded_)
-            freelocale(locale);
-        std::filesystem::remove_all(path_);
-    }
-    LocaleFolder(const LocaleFolder&) = delete;
-    LocaleFolder& operator=(const LocaleFolder&) = delete;
-
-    // The folder, holding the locale named such as "ru_RU.KOI8-R".
-    [[nodiscard]] const std::string& path_with(const std::string& locale)
-    {
-        if (!std::filesystem::exists(path_ + "/" + locale)) {
-            const auto dot = locale.find('.');
-            // In the byte order of the C library that reads them, which under emulation is not the one of
-            // the host's localedef.
-            const std::string byte_order =
-                std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
-            const std::string command = "localedef " + byte_order + " -i " + locale.substr(0, dot) + " -f " +
-                                        locale.substr(dot + 1) + " '" + path_ + "/" + locale + "'";
-            if (std::system(command.c_str()) != 0)
-                throw std::runtime_error("could not make a locale: " + command);
-        }
-        return path_;
-    }
-
-    // One of the folder's locales for the test itself to use.
-    [[nodiscard]] locale_t load(const std::string& locale)
-    {
-        if (const auto found = loaded_.find(locale); found != loaded_.end())
-            return found->second;
-        // Through setlocale and a copy, since newlocale does not free what it reads from LOCPATH; the
-        // test's own locale and environment are left as they were.
-        setenv("LOCPATH", path_with(locale).c_str(), 1);
-        const bool set = std::setlocale(LC_ALL, locale.c_str()) != nullptr;
-        const locale_t copy = set ? duplocale(LC_GLOBAL_LOCALE) : nullptr;
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-        if (copy == nullptr)
-            throw std::runtime_error("could not load the locale " + locale);
-        return loaded_.emplace(locale, copy).first->second;
-    }
-
-private:
-    std::string path_;
-    std::map<std::string, locale_t> loaded_;
-};
-
-[[nodiscard]] LocaleFolder& locales()
-{
-    static LocaleFolder folder;
-    return folder;
-}
-
-// text, which is UTF-8, in codeset, as glibc's iconv converts it; transliterated where codeset lacks a sign.
-// glibc transliterates by the tables of the locale in use, so the conversion runs in the given one.
-[[nodiscard]] std::string converted(const std::string& text, const std::string& codeset,
-                                    locale_t in_locale = LC_GLOBAL_LOCALE)
-{
-    const locale_t before = uselocale(in_locale);
-    const iconv_t descriptor = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
-    if (descriptor == reinterpret_cast<iconv_t>(-1)) {
-        uselocale(before);
-        throw std::runtime_error("iconv does not know " + codeset);
-    }
-    std::string result(text.size() * 4, '\0');
-    auto* source = const_cast<char*>(text.data());
-    std::size_t source_left = text.size();
-    char* put = result.data();
-    std::size_t put_left = result.size();
-    const bool whole = iconv(descriptor, &source, &source_left, &put, &put_left) != static_cast<std::size_t>(-1);
-    iconv_close(descriptor);
-    uselocale(before);
-    if (!whole)
-        throw std::runtime_error("iconv cannot convert the text to " + codeset);
-    result.resize(result.size() - put_left);
-    return result;
-}
-
 struct Case {
     std::string locale;      // LC_ALL
     std::string codeset;     // what the program must write in
     bool generated = false;  // one of the folder's locales
+    // "МЕНЮ" and the « of a report, as bytes of the codeset written out here, so that a conversion the
+    // same as the program's own cannot hide a wrong byte.
+    std::string menu = "\xd0\x9c\xd0\x95\xd0\x9d\xd0\xae";
+    std::string quote = "\xc2\xab";
 
     friend void PrintTo(const Case& console, std::ostream* out)
     {
@@ -177,6 +96,7 @@ TEST_P(InConsole, WritesEveryTextInTheConsolesEncoding)
     const std::string expected = startup_screen + menu_prompt + game_opening(namber) + closed_boxes + question +
                                  (namber == 1 ? right_verdict : wrong_verdict) + rules + start_prompt;
     expect_streams(outcome, console, expected, report_line(input_ended));
+    EXPECT_NE(outcome.output.find("\n\t" + console.menu + "\n"), std::string::npos);
 }
 
 // The report quotes the input: "три" typed in the console's own encoding is no UTF-8, so it is escaped,
@@ -197,12 +117,16 @@ TEST_P(InConsole, ReportsInTheConsolesEncoding)
     }
     expect_streams(outcome, console, startup_screen + menu_prompt,
                    "shell_game: ожидалось целое число, а введено «" + shown + "»\n");
+    EXPECT_NE(outcome.errors.find(" " + console.quote + shown.substr(0, 1)), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, InConsole,
-    testing::Values(Case{"ru_RU.KOI8-R", "KOI8-R", true}, Case{"ru_RU.CP1251", "CP1251", true},
-                    Case{"ru_RU.IBM866", "IBM866", true},
+    testing::Values(Case{"ru_RU.KOI8-R", "KOI8-R", true, "\xed\xe5\xee\xe0", "<<"},
+                    Case{"ru_UA.KOI8-U", "KOI8-U", true, "\xed\xe5\xee\xe0", "<<"},
+                    Case{"ru_RU.CP1251", "CP1251", true, "\xcc\xc5\xcd\xde", "\xab"},
+                    Case{"ru_RU.IBM866", "IBM866", true, "\x8c\x85\x8d\x9e", "<<"},
+                    Case{"ru_RU.ISO-8859-5", "ISO-8859-5", true, "\xbc\xb5\xbd\xce", "<<"},
                     // Latin-1 holds no Cyrillic letter, the C locale's ASCII neither: UTF-8 then.
                     Case{"en_US.ISO-8859-1", "UTF-8", true}, Case{"C", "UTF-8"}, Case{"POSIX", "UTF-8"},
                     Case{"C.UTF-8", "UTF-8"}, Case{"xx_NO.SUCH-LOCALE", "UTF-8"}),
@@ -213,6 +137,85 @@ INSTANTIATE_TEST_SUITE_P(
                 character = '_';
         return name;
     });
+
+// The codeset that the C library gives for the locale variables given, as the program's start-up asks
+// it, with the test's own variables put back afterwards.
+[[nodiscard]] std::string codeset_of(const std::vector<std::pair<const char*, const char*>>& variables)
+{
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const auto& [name, value] : variables) {
+        const char* before = std::getenv(name);
+        saved.emplace_back(name, before ? std::optional<std::string>(before) : std::nullopt);
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    std::setlocale(LC_CTYPE, "");
+    std::string codeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, "C");
+    for (const auto& [name, value] : saved) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    return codeset;
+}
+
+// Which locale variable counts, and how its name is read: LC_ALL, then LC_CTYPE, then LANG, the first
+// that is set and not empty; a name whose codeset says UTF-8 in any spelling is UTF-8 without being
+// loaded, and every other name is loaded, one without a codeset too. In every row the program writes in
+// the codeset that setlocale and nl_langinfo give, the C locale's ASCII taken as UTF-8.
+TEST(Locale, FollowsTheCLibrarysChoiceOfCodeset)
+{
+    struct Row {
+        const char* lc_all;  // nullptr: not set
+        const char* lc_ctype;
+        const char* lang;
+        std::string codeset;
+    };
+    const Row rows[] = {
+        {"ru_RU.KOI8-R", "C.UTF-8", "C.UTF-8", "KOI8-R"},
+        {"", "ru_RU.KOI8-R", "C.UTF-8", "KOI8-R"},
+        {nullptr, "ru_RU.KOI8-R", "ru_RU.UTF-8", "KOI8-R"},
+        {nullptr, "", "ru_RU.CP1251", "CP1251"},
+        {nullptr, nullptr, "ru_RU.CP1251", "CP1251"},
+        {"C.UTF-8", "ru_RU.KOI8-R", "ru_RU.KOI8-R", "UTF-8"},
+        {nullptr, "ru_RU.utf8", "ru_RU.KOI8-R", "UTF-8"},
+        {"", "", "ru_RU.UTF8", "UTF-8"},
+        // Named without a codeset, or with a modifier that only looks like one: glibc's ru_RU is ISO-8859-5.
+        {"ru_RU", "C.UTF-8", "C.UTF-8", "ISO-8859-5"},
+        {nullptr, "ru_RU@utf8", "C.UTF-8", "ISO-8859-5"},
+        {"C", "ru_RU.KOI8-R", "ru_RU.KOI8-R", "UTF-8"},
+        {"POSIX", nullptr, "ru_RU.KOI8-R", "UTF-8"},
+        {"", "", "", "UTF-8"},
+        {nullptr, nullptr, nullptr, "UTF-8"},
+    };
+    static_cast<void>(locales().path_with("ru_RU.KOI8-R"));
+    static_cast<void>(locales().path_with("ru_RU.CP1251"));
+    const std::string& folder = locales().path_with("ru_RU", "ISO-8859-5");
+    for (const auto& [lc_all, lc_ctype, lang, codeset] : rows) {
+        const auto shown = [](const char* value) { return value ? "\"" + std::string(value) + "\"" : "unset"; };
+        SCOPED_TRACE("LC_ALL " + shown(lc_all) + ", LC_CTYPE " + shown(lc_ctype) + ", LANG " + shown(lang));
+        if (const std::string reason = missing_here(Case{"xx." + codeset, codeset, codeset != "UTF-8"});
+            !reason.empty()) {
+            std::cout << "skipped: " << reason << "\n";
+            continue;
+        }
+        const std::string given =
+            codeset_of({{"LC_ALL", lc_all}, {"LC_CTYPE", lc_ctype}, {"LANG", lang}, {"LOCPATH", folder.c_str()}});
+        EXPECT_EQ(given == "ANSI_X3.4-1968" ? "UTF-8" : given, codeset);
+        Launch launch;
+        launch.environment.push_back("LOCPATH=" + folder);
+        for (const auto& [name, value] : {std::pair{"LC_ALL", lc_all}, {"LC_CTYPE", lc_ctype}, {"LANG", lang}})
+            if (value != nullptr)
+                launch.environment.push_back(std::string(name) + "=" + value);
+        const Outcome outcome = play("2\n", launch);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.output, converted(startup_screen + menu_prompt, codeset));
+    }
+}
 
 // A player at a KOI8-R terminal is shown the menu in KOI8-R before being asked.
 TEST(InTerminal, ShowsTheMenuInTheTerminalsEncoding)
@@ -266,7 +269,9 @@ TEST(Report, GivesTheReasonOfAStreamErrorInTheConsolesEncoding)
     const Case koi8_r{"ru_RU.KOI8-R", "KOI8-R", true};
     if (const std::string reason = missing_here(koi8_r); !reason.empty())
         GTEST_SKIP() << reason;
-    // The test itself runs in the C locale, whose reasons are English.
+    // The test itself runs in the C locale, whose reasons are English; a LANGUAGE of the runner's would
+    // give them in its language in every locale.
+    unsetenv("LANGUAGE");
     const locale_t russian = locales().load("ru_RU.UTF-8");
     // Without the C library's Russian translations the test would show nothing.
     ASSERT_STRNE(std::strerror(ENOSPC), strerror_l(ENOSPC, russian));

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -42,9 +45,11 @@ constexpr bool emulated = true;
 constexpr bool emulated = false;
 #endif
 
+// The line is held once, in a buffer that grows by doubling, so the program's peak stays under twice
+// the line and the little that it needs besides, 16 MiB: at 40 MiB its buffer holds 64 MiB, at 100 MiB
+// 128 MiB. A copy more of the line would break the bound at either size.
 TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
 {
-    constexpr std::size_t huge = 100u << 20;
     const std::string cut_short = no_number + "«" + std::string(40, 'z') + "…»\n";
     struct Case {
         std::string before;
@@ -62,21 +67,28 @@ TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
         {"1\n\n0\n", 'z', "\n", 1, closed_boxes + question, cut_short},
         {"1\n\n0\n7\n", 'z', "\n", 1, wrong_verdict + rules + start_prompt, ended},
     };
-    for (const auto& [before, filler, after, status, output_ends_with, errors] : cases) {
-        SCOPED_TRACE(testing::PrintToString(before) + " then " + filler);
-        Player player;
-        player.type(before);
-        // The line goes in piece by piece, so that the test, whose memory the program's peak includes
-        // from before its start, never holds it whole.
-        const std::string piece(1u << 20, filler);
-        for (std::size_t typed = 0; typed < huge; typed += piece.size())
-            player.type(piece);
-        player.type(after);
-        player.end_input();
-        EXPECT_EQ(player.finish(), status);
-        EXPECT_TRUE(ends_with(player.output(), output_ends_with));
-        EXPECT_EQ(player.errors(), errors);
-        EXPECT_LT(player.peak_memory_kib(), (4 * huge + (64u << 20)) / 1024);
+    constexpr long besides_kib = 16 << 10;
+    for (const std::size_t huge : {std::size_t{40} << 20, std::size_t{100} << 20}) {
+        for (const auto& [before, filler, after, status, output_ends_with, errors] : cases) {
+            SCOPED_TRACE(std::to_string(huge >> 20) + " MiB, " + testing::PrintToString(before) + " then " +
+                         filler);
+            Player player;
+            player.type(before);
+            // The line goes in piece by piece, so that the test, whose memory the program's peak includes
+            // from before its start, never holds it whole.
+            const std::string piece(1u << 20, filler);
+            for (std::size_t typed = 0; typed < huge; typed += piece.size())
+                player.type(piece);
+            player.type(after);
+            player.end_input();
+            EXPECT_EQ(player.finish(), status);
+            EXPECT_TRUE(ends_with(player.output(), output_ends_with));
+            EXPECT_EQ(player.errors(), errors);
+            // AddressSanitizer keeps freed memory aside for a while, the buffer's smaller sizes among it.
+            if (!address_sanitizer) {
+                EXPECT_LT(player.peak_memory_kib(), static_cast<long>(2 * huge / 1024) + besides_kib);
+            }
+        }
     }
 }
 
@@ -97,7 +109,18 @@ TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
         {"2\r\x08\n", "«2\\x0d\\x08»"},
     };
     // clang-format on
-    for (const auto& [input, shown] : cases) {
+    // Every C0 control but the line end, and DEL, in one line.
+    std::string controls = "2", controls_shown = "«2";
+    for (int byte = 0x00; byte <= 0x7f; byte = byte == 0x1f ? 0x7f : byte + 1) {
+        constexpr char hex[] = "0123456789abcdef";
+        if (byte != '\n') {
+            controls += static_cast<char>(byte);
+            controls_shown += std::string("\\x") + hex[byte >> 4] + hex[byte & 0xf];
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> all(std::begin(cases), std::end(cases));
+    all.emplace_back(controls + "\n", controls_shown + "»");
+    for (const auto& [input, shown] : all) {
         SCOPED_TRACE(testing::PrintToString(input));
         const Outcome outcome = play(input);
         EXPECT_EQ(outcome.status, 1);

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -64,8 +63,7 @@ TEST(LauncherOnTerminal, KeepsTheWindowUntilEnterAfterAFailure)
     ASSERT_TRUE(player.wait_for(transcript::startup_screen + transcript::menu_prompt));
     player.end_input();
     ASSERT_TRUE(player.wait_for(input_ended + close_prompt));
-    // Time enough for a launcher that does not wait to be gone, so that the terminal is closed.
-    usleep(200'000);
+    EXPECT_TRUE(player.wait_until_reading());
     EXPECT_TRUE(player.type_line(""));
     EXPECT_EQ(player.finish(), 1);
 }

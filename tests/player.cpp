@@ -44,6 +44,21 @@ void set_limit(int resource, rlim_t value)
         _exit(126);
 }
 
+// In the child. The locale that the program meets is only what the test sets: the runner's own, or a
+// LANGUAGE that a desktop sets, would change the program's encoding and the C library's messages.
+void clear_locale()
+{
+    std::vector<std::string> names;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string_view entry = *variable;
+        const std::string_view name = entry.substr(0, entry.find('='));
+        if (name.starts_with("LC_") || name == "LANG" || name == "LANGUAGE" || name == "LOCPATH")
+            names.emplace_back(name);
+    }
+    for (const auto& name : names)
+        unsetenv(name.c_str());
+}
+
 // In the child, just before the program starts. A child of a non-interactive shell may have inherited
 // SIGINT ignored; the program must meet the default actions of a real console.
 [[noreturn]] void start_program(const Launch& launch)
@@ -56,6 +71,10 @@ void set_limit(int resource, rlim_t value)
     sigset_t no_signals;
     sigemptyset(&no_signals);
     sigprocmask(SIG_SETMASK, &no_signals, nullptr);
+    // Only the three streams, whatever the runner left open, so that the program's own descriptors are
+    // numbered as in a shell.
+    close_range(3, ~0U, 0);
+    clear_locale();
     for (const auto& variable : launch.environment)
         putenv(const_cast<char*>(variable.c_str()));
     std::vector<char*> argv;
@@ -291,6 +310,26 @@ void Player::end_input()
         type("\x04");
     else
         close_descriptor(input_descriptor_);
+}
+
+bool Player::wait_until_reading() const
+{
+    // /proc shows the call a process is blocked in: its number, then its arguments, the descriptor first.
+    const std::string reading = std::to_string(SYS_read) + " 0x0 ";
+    const std::string process = "/proc/" + std::to_string(pid_);
+    while (milliseconds_left() > 0) {
+        std::string call, state;
+        std::getline(std::ifstream(process + "/syscall"), call);
+        std::getline(std::ifstream(process + "/stat"), state);
+        if (call.starts_with(reading))
+            return true;
+        // The state follows the name, which is in parentheses.
+        const auto name_end = state.rfind(')');
+        if (name_end == std::string::npos || state.substr(name_end + 2, 1) == "Z")
+            return false;
+        usleep(1000);
+    }
+    return false;
 }
 
 int Player::finish()

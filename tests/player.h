@@ -34,7 +34,7 @@ struct Launch {
     rlim_t address_space_limit = RLIM_INFINITY;  // as `ulimit -v`, in bytes
     std::vector<std::string> wrapper;            // a command that runs the program, such as a memory checker
     std::vector<std::string> arguments;          // after the program's name
-    std::vector<std::string> environment;        // NAME=VALUE, added to the test's own
+    std::vector<std::string> environment;        // NAME=VALUE, added to the test's own without its locale
 };
 
 // Why this machine gives a test no pseudo-terminal to play on, as a build chroot without /dev/pts may
@@ -59,6 +59,9 @@ public:
     void end_input();
     // Ctrl+C on the terminal.
     void interrupt() { type("\x03"); }
+    // Waits until the process started, such as a launcher, is blocked reading its standard input: true,
+    // or false once it has ended or the deadline has passed.
+    [[nodiscard]] bool wait_until_reading() const;
     // Reads the rest of the output and waits for the end: the exit status, or 128 + the signal's number.
     // A program still running at the deadline is killed.
     [[nodiscard]] int finish();

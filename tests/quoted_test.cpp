@@ -64,7 +64,13 @@ TEST(Quoted, ShowsPlainTextAndEscapesWhatATerminalWouldObey)
         {"\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
     };
     // clang-format on
-    // Every C1 control, U+0080 to U+009F: some terminals take U+009B as the start of an escape sequence.
+    // Every C0 control and DEL, and every C1 control, U+0080 to U+009F: some terminals take U+009B as
+    // the start of an escape sequence. Every other ASCII character as it stands.
+    for (int byte = 0x00; byte <= 0x7f; ++byte) {
+        const std::string character(1, static_cast<char>(byte));
+        const bool control = byte < 0x20 || byte == 0x7f || byte == '\\';
+        cases.emplace_back(character, control ? escaped(character) : character);
+    }
     for (int low = 0x80; low <= 0x9f; ++low) {
         const std::string control = {'\xc2', static_cast<char>(low)};
         cases.emplace_back(control, escaped(control));

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The chances, checked on a fixed seed with a chi-square test at a 0.1% level: a biased or dependent
-// draw fails here every time, and a sound one never does, since the seed never changes. Then the
-// seeding: asked once per run, at the first draw, and a failure to get a seed ends the run.
+// The chances, checked as a statistician would: many checks of one long run and of the first draws of
+// many runs, each a chi-square or a normal test, and all of them held to a level corrected for how many
+// there are, so that a fair engine fails the whole test less than once in a million seeds. Then the
+// seeding: asked once per run, at the first draw, and a seed that does not come ends the run.
 
 #include "memory_channel.h"
 #include "program.h"
@@ -11,109 +12,192 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <map>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using shell_game::RandomSource;
 
-[[nodiscard]] double chi_square(const std::vector<long>& counts)
+// The chance that a fair engine fails any check, bounded by the sum of each check's chance (Bonferroni).
+// It holds as far as the chi-square and normal laws hold for the counts, which are in the thousands.
+constexpr double false_alarm = 1e-6;
+
+// The chance that a chi-square value with the given degrees of freedom is reached or passed: the upper
+// regularized gamma function Q(degrees / 2, value / 2), by its series below the mean and by Lentz's
+// continued fraction above it, as Numerical Recipes gives them.
+[[nodiscard]] double chi_square_tail(double degrees, double value)
 {
-    long total = 0;
-    for (long count : counts)
-        total += count;
-    const double expected = static_cast<double>(total) / static_cast<double>(counts.size());
-    double sum = 0;
-    for (long count : counts)
-        sum += (static_cast<double>(count) - expected) * (static_cast<double>(count) - expected) / expected;
-    return sum;
+    const double shape = degrees / 2, half = value / 2;
+    const double scale = std::exp(-half + shape * std::log(half) - std::lgamma(shape));
+    if (half < shape + 1) {
+        double term = 1 / shape, sum = term;
+        for (int step = 1; step < 10'000 && term > sum * 1e-16; ++step)
+            sum += term *= half / (shape + step);
+        return 1 - sum * scale;
+    }
+    constexpr double tiny = 1e-300;
+    double denominator = half + 1 - shape, upper = 1 / tiny, lower = 1 / denominator, fraction = lower;
+    for (int step = 1; step < 10'000; ++step) {
+        const double numerator = -step * (step - shape);
+        denominator += 2;
+        lower = numerator * lower + denominator;
+        lower = std::fabs(lower) < tiny ? tiny : lower;
+        upper = denominator + numerator / upper;
+        upper = std::fabs(upper) < tiny ? tiny : upper;
+        lower = 1 / lower;
+        fraction *= lower * upper;
+        if (std::fabs(lower * upper - 1) < 1e-16)
+            break;
+    }
+    return scale * fraction;
 }
 
-// The chi-square values that a sound draw stays below but in one case of a thousand, by degrees of
-// freedom.
-constexpr double below_5 = 20.52;
-constexpr double below_17 = 40.79;
-constexpr double below_35 = 66.62;
+// Every check's p-value, judged at once against the level that their number leaves each (Bonferroni).
+class Checks {
+public:
+    // Counts that a fair engine spreads evenly over their cells.
+    void even(const std::string& name, const std::vector<long>& counts)
+    {
+        double total = 0;
+        for (const long count : counts)
+            total += static_cast<double>(count);
+        const double expected = total / static_cast<double>(counts.size());
+        double sum = 0;
+        for (const long count : counts)
+            sum += (static_cast<double>(count) - expected) * (static_cast<double>(count) - expected) / expected;
+        add(name, chi_square_tail(static_cast<double>(counts.size() - 1), sum));
+    }
+    // Of tries, how many a fair engine makes hit with the chance given, the hits pairwise independent:
+    // a normal test, both ways.
+    void hits(const std::string& name, long hits, long tries, double chance)
+    {
+        const double mean = static_cast<double>(tries) * chance;
+        const double deviation = (static_cast<double>(hits) - mean) / std::sqrt(mean * (1 - chance));
+        add(name, std::erfc(std::fabs(deviation) / std::sqrt(2.0)));
+    }
+    void expect_all_pass() const
+    {
+        const double level = false_alarm / static_cast<double>(p_values_.size());
+        for (const auto& [name, p_value] : p_values_)
+            EXPECT_GE(p_value, level) << name << " of " << p_values_.size() << " checks";
+    }
 
+private:
+    void add(const std::string& name, double p_value) { p_values_.emplace_back(name, p_value); }
+    std::vector<std::pair<std::string, double>> p_values_;
+};
+
+// An order as its number 0 to 5, told by where its line stands among the six.
 [[nodiscard]] int order_index(shell_game::BoxOrder order)
 {
-    static const std::map<std::string, int> orders = {{"\t ['1', '2', '3']\n", 0}, {"\t ['1', '3', '2']\n", 1},
-                                                      {"\t ['2', '1', '3']\n", 2}, {"\t ['2', '3', '1']\n", 3},
-                                                      {"\t ['3', '1', '2']\n", 4}, {"\t ['3', '2', '1']\n", 5}};
-    return orders.at(std::string(order.line()));
+    namespace box_orders = shell_game::box_orders;
+    return static_cast<int>(static_cast<std::size_t>(order.line().data() - box_orders::records.data()) /
+                            box_orders::record_size);
 }
 
-[[nodiscard]] int next_order(RandomSource& random)
+// The seed of the test's engines: 0, or the one given by --gtest_random_seed, so that a run of the test
+// over many seeds needs no change to it.
+[[nodiscard]] std::uint64_t test_seed()
 {
-    return order_index(random.shuffle_boxes(1).front());
+    return static_cast<std::uint64_t>(GTEST_FLAG_GET(random_seed));
 }
 
-TEST(RandomSource, DrawsEveryBoxAlike)
+// The orders of one long run, drawn a batch at a time. Every batch holds whole pieces of four orders,
+// so the orders at 4k to 4k + 3 share a piece of a draw.
+void check_one_long_run(Checks& checks, std::size_t batches)
 {
-    RandomSource random(2024);
-    std::vector<long> counts(3);
-    for (int k = 0; k < 300'000; ++k) {
-        const int box = random.draw_box();
-        ASSERT_TRUE(box >= 1 && box <= 3);
-        ++counts[static_cast<std::size_t>(box - 1)];
-    }
-    EXPECT_LT(chi_square(counts), 13.82);
-}
-
-// Orders taken one at a time, as short games take them, with a coin drawn now and then between them:
-// every order alike, every pair of consecutive orders alike (batch boundaries among them), and the
-// order after a coin whatever the coin.
-TEST(RandomSource, ShufflesToEveryOrderAlikeAndIndependently)
-{
-    RandomSource random(2025);
-    std::vector<long> single(6), pairs(36), with_box(18);
-    int previous = -1;
-    for (int k = 0; k < 360'000; ++k) {
-        const int box = k % 7 == 0 ? random.draw_box() : 0;
-        const int order = next_order(random);
-        ++single[static_cast<std::size_t>(order)];
-        if (previous >= 0)
-            ++pairs[static_cast<std::size_t>(previous * 6 + order)];
-        if (box > 0)
-            ++with_box[static_cast<std::size_t>((box - 1) * 6 + order)];
-        previous = order;
-    }
-    EXPECT_LT(chi_square(single), below_5);
-    EXPECT_LT(chi_square(pairs), below_35);
-    EXPECT_LT(chi_square(with_box), below_17);
-}
-
-// Orders taken a whole batch at a time, as a huge game takes them: alike at every place within a
-// batch, so that a bias at one place cannot hide among the others, and alike across the boundary from
-// the last order of one batch to the first of the next.
-TEST(RandomSource, ShufflesAlikeAtEveryPlaceOfABatch)
-{
-    RandomSource random(2026);
-    std::vector<std::vector<long>> at_place(RandomSource::orders_per_batch, std::vector<long>(6));
-    std::vector<long> pooled(6), across(36);
-    int last_of_batch = -1;
-    for (int batch = 0; batch < 40'000; ++batch) {
-        const auto orders = random.shuffle_boxes(RandomSource::orders_per_batch);
-        ASSERT_FALSE(orders.empty());
-        for (std::size_t place = 0; place < orders.size(); ++place) {
-            const int order = order_index(orders[place]);
-            ++at_place[place][static_cast<std::size_t>(order)];
-            ++pooled[static_cast<std::size_t>(order)];
+    RandomSource random(test_seed());
+    // Through pointers, since a debugging build calls a function for every subscript of a vector, and
+    // the loops below look at hundreds of millions of orders.
+    std::vector<std::uint8_t> orders(batches * RandomSource::orders_per_batch);
+    std::uint8_t* const order = orders.data();
+    std::vector<long> at_place(RandomSource::orders_per_batch * 6), across_batches(36);
+    std::size_t size = 0;
+    for (std::size_t batch = 0; batch < batches; ++batch) {
+        const auto drawn = random.shuffle_boxes(RandomSource::orders_per_batch);
+        if (size > 0)
+            ++across_batches[order[size - 1] * 6u + static_cast<unsigned>(order_index(drawn.front()))];
+        for (std::size_t place = 0; place < drawn.size(); ++place, ++size) {
+            order[size] = static_cast<std::uint8_t>(order_index(drawn[place]));
+            ++at_place[place * 6 + order[size]];
         }
-        if (last_of_batch >= 0)
-            ++across[static_cast<std::size_t>(last_of_batch * 6 + order_index(orders.front()))];
-        last_of_batch = order_index(orders.back());
     }
-    EXPECT_LT(chi_square(pooled), below_5);
-    EXPECT_LT(chi_square(across), below_35);
-    // The last places of a batch are filled only when few pieces were passed over, so they are counted
-    // less often; every place still gets thousands.
-    for (std::size_t place = 0; place < at_place.size(); ++place) {
-        SCOPED_TRACE("place " + std::to_string(place));
-        EXPECT_LT(chi_square(at_place[place]), below_5);
+    // Tuples that do not overlap, at each offset from the pieces: within a piece and across two.
+    const auto tuples = [&](std::size_t length, std::size_t offset) {
+        std::vector<long> counts(static_cast<std::size_t>(std::pow(6, length)));
+        long* const count = counts.data();
+        for (std::size_t start = offset; start + length <= size; start += 4) {
+            std::size_t cell = 0;
+            for (std::size_t k = 0; k < length; ++k)
+                cell = cell * 6 + order[start + k];
+            ++count[cell];
+        }
+        return counts;
+    };
+    checks.even("every order", tuples(1, 0));
+    for (std::size_t offset = 0; offset < 4; ++offset) {
+        checks.even("pairs at " + std::to_string(offset) + " of a piece", tuples(2, offset));
+        checks.even("fours from " + std::to_string(offset) + " of a piece", tuples(4, offset));
     }
+    checks.even("the last order of a batch and the first of the next", across_batches);
+    for (std::size_t place = 0; place < RandomSource::orders_per_batch; ++place)
+        checks.even("place " + std::to_string(place) + " of a batch",
+                    {at_place.begin() + static_cast<std::ptrdiff_t>(place * 6),
+                     at_place.begin() + static_cast<std::ptrdiff_t>(place * 6 + 6)});
+    // The same order again at each distance up to past a batch, over the run's first million orders.
+    const std::size_t span = std::min<std::size_t>(size, 1'000'000);
+    for (std::size_t distance = 1; distance <= RandomSource::orders_per_batch + 8; ++distance) {
+        long same = 0;
+        for (std::size_t k = 0; k + distance < span; ++k)
+            same += order[k] == order[k + distance] ? 1 : 0;
+        checks.hits("the same order " + std::to_string(distance) + " later", same,
+                    static_cast<long>(span - distance), 1.0 / 6);
+    }
+}
+
+// The first draws of many runs, each seeded afresh as a run is: the coin first, then the orders.
+void check_the_start_of_many_runs(Checks& checks, std::uint64_t runs)
+{
+    constexpr std::size_t first = 40;
+    std::vector<long> coins(3), coin_then_order(18);
+    std::vector<std::vector<long>> at_place(first, std::vector<long>(6));
+    std::vector<long> same_later(first + 1);
+    for (std::uint64_t run = 0; run < runs; ++run) {
+        RandomSource random((test_seed() << 32) + run);
+        const int coin = random.draw_box();
+        std::vector<int> orders;
+        while (orders.size() < 2 * first)
+            for (const auto order : random.shuffle_boxes(2 * first - orders.size()))
+                orders.push_back(order_index(order));
+        ++coins[static_cast<std::size_t>(coin - 1)];
+        ++coin_then_order[static_cast<std::size_t>((coin - 1) * 6 + orders[0])];
+        for (std::size_t place = 0; place < first; ++place) {
+            ++at_place[place][static_cast<std::size_t>(orders[place])];
+            for (std::size_t distance = 1; distance <= first; ++distance)
+                same_later[distance] += orders[place] == orders[place + distance] ? 1 : 0;
+        }
+    }
+    checks.even("the first coin of a run", coins);
+    checks.even("the first coin and the order after it", coin_then_order);
+    for (std::size_t place = 0; place < first; ++place)
+        checks.even("order " + std::to_string(place) + " of a run", at_place[place]);
+    for (std::size_t distance = 1; distance <= first; ++distance)
+        checks.hits("an early order again " + std::to_string(distance) + " later", same_later[distance],
+                    static_cast<long>(runs * first), 1.0 / 6);
+}
+
+TEST(RandomSource, IsFair)
+{
+    Checks checks;
+    check_one_long_run(checks, 280'000);
+    check_the_start_of_many_runs(checks, 20'000);
+    checks.expect_all_pass();
 }
 
 int seeds_given = 0;
@@ -123,11 +207,6 @@ int counting_seed(std::uint64_t& seed)
     ++seeds_given;
     seed = 42;
     return 0;
-}
-
-int failing_seed(std::uint64_t& /*seed*/)
-{
-    return ENOSYS;
 }
 
 TEST(RandomSource, TakesOneSeedAtTheFirstDrawAndNoMore)
@@ -144,15 +223,77 @@ TEST(RandomSource, TakesOneSeedAtTheFirstDrawAndNoMore)
     EXPECT_EQ(seeds_given, 1);
 }
 
-TEST(RandomSource, AFailedSeedEndsTheRunWhereTheCoinIsDrawn)
+int times_asked = 0;
+
+// The system's randomness as it may answer: short, refused, or interrupted once before it answers.
+long short_answer(void* buffer, std::size_t size)
 {
-    MemoryChannel channel("1\n\n3\n1\n\n");
-    RandomSource random(failing_seed);
-    EXPECT_EQ(shell_game::run_program(channel, random), 1);
-    EXPECT_EQ(channel.output,
-              transcript::startup_screen + transcript::menu_prompt + transcript::rules + transcript::start_prompt);
-    EXPECT_EQ(channel.reports, std::vector<std::string>{
-                                   "shell_game: не удалось получить случайное зерно: Function not implemented"});
+    ++times_asked;
+    std::memset(buffer, 7, size / 2);
+    return static_cast<long>(size / 2);
+}
+
+long refusal(void* /*buffer*/, std::size_t /*size*/)
+{
+    ++times_asked;
+    errno = EPERM;
+    return -1;
+}
+
+long interrupted_once(void* buffer, std::size_t size)
+{
+    if (++times_asked == 1) {
+        errno = EINTR;
+        return -1;
+    }
+    std::memset(buffer, 7, size);
+    return static_cast<long>(size);
+}
+
+int short_seed(std::uint64_t& seed)
+{
+    return shell_game::seed_from(short_answer, seed);
+}
+
+int refused_seed(std::uint64_t& seed)
+{
+    return shell_game::seed_from(refusal, seed);
+}
+
+int seed_interrupted_once(std::uint64_t& seed)
+{
+    return shell_game::seed_from(interrupted_once, seed);
+}
+
+// Through the seed's seam, with each of the answers above: a seed that does not come whole ends the run
+// where the coin is drawn, with the reason; an interrupt is only a reason to ask again.
+TEST(RandomSource, TakesOnlyAWholeSeed)
+{
+    struct Case {
+        const char* name;
+        shell_game::SeedSource& source;
+        int times_asked;
+        std::string report;
+    };
+    const std::string no_seed = "shell_game: не удалось получить случайное зерно: ";
+    const Case cases[] = {
+        {"short", short_seed, 1, no_seed + "Input/output error"},
+        {"refused", refused_seed, 1, no_seed + "Operation not permitted"},
+        {"interrupted", seed_interrupted_once, 2, "shell_game: ввод закончился"},
+    };
+    const std::string opening =
+        transcript::startup_screen + transcript::menu_prompt + transcript::rules + transcript::start_prompt;
+    for (const auto& [name, source, asked, report] : cases) {
+        SCOPED_TRACE(name);
+        times_asked = 0;
+        MemoryChannel channel("1\n\n0\n1\n");
+        RandomSource random(source);
+        EXPECT_EQ(shell_game::run_program(channel, random), 1);
+        EXPECT_EQ(times_asked, asked);
+        EXPECT_EQ(channel.reports, std::vector<std::string>{report});
+        // A game is played only with a seed.
+        EXPECT_EQ(channel.output == opening, asked == 1) << channel.output;
+    }
 }
 
 // 0 is a test seed like any other, never taken for a missing source of seeds.
@@ -161,13 +302,13 @@ TEST(RandomSource, TakesZeroAsATestSeed)
     RandomSource zero(0);
     RandomSource same(std::uint64_t{0});
     for (int k = 0; k < 1000; ++k)
-        EXPECT_EQ(next_order(zero), next_order(same));
+        EXPECT_EQ(order_index(zero.shuffle_boxes(1).front()), order_index(same.shuffle_boxes(1).front()));
 }
 
 TEST(RandomSource, ARunThatLeavesAtTheMenuNeedsNoSeed)
 {
     MemoryChannel channel("2\n");
-    RandomSource random(failing_seed);
+    RandomSource random(refused_seed);
     EXPECT_EQ(shell_game::run_program(channel, random), 0);
     EXPECT_TRUE(channel.reports.empty());
 }

@@ -78,7 +78,8 @@ inline const std::string numbering = "\tЯщики пронумерованны 
     return {line[4] - '0', line[9] - '0', line[14] - '0'};
 }
 
-// The labels of every order line in text, in the order that they stand.
+// The labels of every order line in text, in the order that they stand; a last line cut short, as output
+// whose reader went away may end, is left out.
 [[nodiscard]] inline std::vector<std::array<int, 3>> orders_in(std::string_view text)
 {
     std::vector<std::array<int, 3>> orders;

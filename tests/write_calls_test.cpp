@@ -1,17 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The built program's write calls, counted by strace: big output goes out in few of them.
 
-#include "player.h"
+#include "traced.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include <algorithm>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -25,25 +21,11 @@ struct Calls {
 // Runs the program on the input under strace and counts its calls.
 [[nodiscard]] Calls calls_for(const std::string& input, Outcome& outcome)
 {
-    std::string trace = (std::filesystem::temp_directory_path() / "shell_game_trace.XXXXXX").string();
-    const int trace_file = mkstemp(trace.data());
-    if (trace_file < 0)
-        throw std::runtime_error("mkstemp failed");
-    close(trace_file);
-    Launch launch;
-    launch.wrapper = {STRACE_PATH, "-qq", "-e", "trace=read,write", "-o", trace};
-    // LeakSanitizer cannot run under ptrace; the other tests look for leaks in a sanitized build.
-    const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
-    launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") +
-                          ":detect_leaks=0"};
-    outcome = play(input, launch);
     Calls calls;
-    std::ifstream lines(trace);
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string& line : traced_calls(input, {}, outcome)) {
         calls.writes += line.starts_with("write(1,") ? 1 : 0;
         calls.reads += line.starts_with("read(0,") ? 1 : 0;
     }
-    std::filesystem::remove(trace);
     return calls;
 }
 
@@ -67,6 +49,17 @@ TEST(WriteCalls, AreOnePer64KiBAndOnePerRead)
         EXPECT_LE(calls.writes, (outcome.output.size() + least_full - 1) / least_full + calls.reads)
             << outcome.output.size() << " bytes, " << calls.reads << " reads";
     }
+}
+
+// A report is one write, so that nothing can come between it and its line end.
+TEST(WriteCalls, MakeAReportOneWrite)
+{
+    Outcome outcome;
+    const auto calls = traced_calls("x\n", {}, outcome);
+    EXPECT_EQ(outcome.errors, "shell_game: ожидалось целое число, а введено «x»\n");
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](const std::string& call) { return call.starts_with("write(2,"); }),
+              1);
 }
 
 }  // namespace

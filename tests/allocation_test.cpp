@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: MIT
+// The built program when memory runs out at any allocation of a short run, start-up and the report
+// included: it ends with the report and status 1, or as if nothing had failed, and never aborts.
+
+#include "locales.h"
+#include "player.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace transcript;
+
+// The same checks as the program's, for the tests that build with it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
+struct ShortRun {
+    std::string locale;
+    std::string codeset;
+    std::string input;
+    int status;
+    std::string output_ends_with;  // in UTF-8, as are the errors
+    std::string errors;
+};
+
+class FailingShim {
+public:
+    FailingShim()
+    {
+        std::string name = (std::filesystem::temp_directory_path() / "shell_game_allocations.XXXXXX").string();
+        const int file = mkstemp(name.data());
+        if (file < 0)
+            throw std::runtime_error("mkstemp failed");
+        close(file);
+        count_file_ = name;
+    }
+    ~FailingShim() { std::filesystem::remove(count_file_); }
+    FailingShim(const FailingShim&) = delete;
+    FailingShim& operator=(const FailingShim&) = delete;
+
+    // The run with its allocation number failing failed, 0 for none; count() then tells how many it made.
+    [[nodiscard]] Outcome play(const ShortRun& run, unsigned long failing) const
+    {
+        Launch launch;
+        launch.environment = {"LD_PRELOAD=" FAILING_ALLOCATION_PATH, "SHELL_GAME_ALLOCATION_COUNT=" + count_file_,
+                              "SHELL_GAME_FAILING_ALLOCATION=" + std::to_string(failing), "LC_ALL=" + run.locale};
+        if (run.codeset != "UTF-8")
+            launch.environment.push_back("LOCPATH=" + locales().path_with(run.locale));
+        return ::play(run.input, launch);
+    }
+    [[nodiscard]] unsigned long count() const
+    {
+        unsigned long allocations = 0;
+        std::ifstream(count_file_) >> allocations;
+        return allocations;
+    }
+
+private:
+    std::string count_file_;
+};
+
+TEST(AllocationFailing, EndsWithTheReportOrAsIfNothingFailed)
+{
+    if (address_sanitizer)
+        GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's, which the shim wraps";
+#ifdef SHELL_GAME_EMULATOR
+    GTEST_SKIP() << "qemu-user would load the shim, built for the target, into itself";
+#endif
+    const std::string ended = "shell_game: ввод закончился\n";
+    const std::string no_x = "shell_game: ожидалось целое число, а введено «x»\n";
+    const ShortRun runs[] = {
+        {"C.UTF-8", "UTF-8", "2\n", 0, startup_screen + menu_prompt, ""},
+        {"C.UTF-8", "UTF-8", "1\n\n3\n1\n\n", 1, rules + start_prompt, ended},
+        {"C.UTF-8", "UTF-8", "x\n", 1, startup_screen + menu_prompt, no_x},
+        {"ru_RU.KOI8-R", "KOI8-R", "2\n", 0, startup_screen + menu_prompt, ""},
+        {"ru_RU.KOI8-R", "KOI8-R", "1\n\n3\nx\n", 1, closed_boxes + question, no_x},
+    };
+    const std::string out_of_memory = "shell_game: не хватило памяти\n";
+    const FailingShim shim;
+    for (const ShortRun& run : runs) {
+        SCOPED_TRACE(run.locale + ", input " + testing::PrintToString(run.input));
+        const Outcome whole = shim.play(run, 0);
+        const unsigned long allocations = shim.count();
+        ASSERT_EQ(whole.status, run.status) << whole.errors;
+        ASSERT_GT(allocations, 0u) << "the shim was not loaded";
+        // The C library reports some failures of its own allocations in setlocale and iconv_open as a
+        // locale or a conversion that it lacks, and the program then takes UTF-8 as for any such locale.
+        const auto as_if_nothing_failed = [&](const Outcome& outcome) {
+            return std::ranges::any_of(
+                std::array{run.codeset, std::string("UTF-8")}, [&](const std::string& codeset) {
+                    return outcome.status == run.status && outcome.errors == converted(run.errors, codeset) &&
+                           outcome.output.ends_with(converted(run.output_ends_with, codeset));
+                });
+        };
+        ASSERT_TRUE(as_if_nothing_failed(whole)) << whole.output;
+        for (unsigned long failing = 1; failing <= allocations; ++failing) {
+            SCOPED_TRACE("allocation " + std::to_string(failing) + " of " + std::to_string(allocations));
+            const Outcome outcome = shim.play(run, failing);
+            const bool reported =
+                outcome.status == 1 &&
+                (outcome.errors == converted(out_of_memory, run.codeset) || outcome.errors == out_of_memory);
+            EXPECT_TRUE(reported || as_if_nothing_failed(outcome))
+                << "status " << outcome.status << ", errors " << outcome.errors;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The built program when the system refuses or interrupts its calls, made to by strace's injection: a
+// refused or short seed is reported, a missing getrandom falls back to /dev/urandom, and every
+// interrupted call is made again.
+
+#include "traced.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace transcript;
+
+// The number, counted from 1 as strace's when= counts, of the first call that begins with start among
+// the calls of its name, from the call at from on; 0 if there is none. from is left at that call.
+[[nodiscard]] int number_of_first(const std::vector<std::string>& calls, const std::string& start,
+                                  std::size_t& from)
+{
+    const std::string name = start.substr(0, start.find('(') + 1);
+    int number = 0;
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+        number += calls[k].starts_with(name) ? 1 : 0;
+        if (k >= from && calls[k].starts_with(start)) {
+            from = k;
+            return number;
+        }
+    }
+    return 0;
+}
+
+[[nodiscard]] std::size_t count_starting(const std::vector<std::string>& calls, const std::string& start)
+{
+    return static_cast<std::size_t>(std::count_if(
+        calls.begin(), calls.end(), [&](const std::string& call) { return call.starts_with(start); }));
+}
+
+TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
+{
+#ifdef SHELL_GAME_EMULATOR
+    GTEST_SKIP() << "strace would make qemu-user's own calls fail, which seed and load the emulator";
+#endif
+    const std::string screen = startup_screen + menu_prompt;
+    const std::string no_seed = "shell_game: не удалось получить случайное зерно: ";
+    const std::string ended = "shell_game: ввод закончился\n";
+    const std::string urandom = "openat(AT_FDCWD, \"/dev/urandom\"";
+    struct Case {
+        std::string name;
+        std::string input;
+        std::vector<std::string> options;  // for every run
+        // Each the first call that begins so, after the one before it, interrupted once.
+        std::vector<std::string> interrupted;
+        int status;
+        std::string output_ends_with;
+        std::string errors;
+        std::string call_made;  // the start of a call that the run must make, if any
+    };
+    const Case cases[] = {
+        {"seed refused",
+         "1\n\n",
+         {"-e", "inject=getrandom:error=EPERM"},
+         {},
+         1,
+         rules + start_prompt,
+         no_seed + "Operation not permitted\n",
+         ""},
+        {"seed short",
+         "1\n\n",
+         {"-e", "inject=getrandom:retval=4"},
+         {},
+         1,
+         rules + start_prompt,
+         no_seed + "Input/output error\n",
+         ""},
+        {"no getrandom",
+         "1\n\n0\n1\n\n",
+         {"-e", "inject=getrandom:error=ENOSYS"},
+         {urandom, "read(3,"},
+         1,
+         rules + start_prompt,
+         ended,
+         urandom},
+        {"reads interrupted", "2\n", {}, {"read(0,"}, 0, screen, "", ""},
+        {"writes interrupted", "2\n", {}, {"write(1,"}, 0, screen, "", ""},
+        {"report interrupted",
+         "x\n",
+         {},
+         {"write(2,"},
+         1,
+         screen,
+         "shell_game: ожидалось целое число, а введено «x»\n",
+         ""},
+    };
+    for (const Case& run : cases) {
+        SCOPED_TRACE(run.name);
+        Outcome outcome;
+        const std::vector<std::string> untouched = traced_calls(run.input, run.options, outcome);
+        std::vector<std::string> options = run.options;
+        std::size_t from = 0;
+        for (const std::string& start : run.interrupted) {
+            const int number = number_of_first(untouched, start, from);
+            ASSERT_GT(number, 0) << "no call " << start;
+            const std::string name = start.substr(0, start.find('('));
+            options.insert(options.end(),
+                           {"-e", "inject=" + name + ":error=EINTR:when=" + std::to_string(number)});
+        }
+        const std::vector<std::string> calls = traced_calls(run.input, options, outcome);
+        EXPECT_EQ(outcome.status, run.status);
+        EXPECT_TRUE(outcome.output.ends_with(run.output_ends_with)) << outcome.output;
+        EXPECT_EQ(outcome.errors, run.errors);
+        for (const std::string& start : run.interrupted) {
+            EXPECT_EQ(count_starting(calls, start), count_starting(untouched, start) + 1) << start;
+        }
+        if (!run.call_made.empty()) {
+            EXPECT_GT(count_starting(calls, run.call_made), 0u) << run.call_made;
+        }
+    }
+}
+
+}  // namespace

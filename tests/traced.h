@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The built program run under strace, which records its calls and can make them fail.
+
+#include "player.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Plays the input under strace with its options added, such as -e inject=...; gives the calls to read,
+// write, openat and getrandom, one line each as strace writes them.
+[[nodiscard]] inline std::vector<std::string>
+traced_calls(const std::string& input, const std::vector<std::string>& options, Outcome& outcome)
+{
+    std::string trace = (std::filesystem::temp_directory_path() / "shell_game_trace.XXXXXX").string();
+    const int trace_file = mkstemp(trace.data());
+    if (trace_file < 0)
+        throw std::runtime_error("mkstemp failed");
+    close(trace_file);
+    Launch launch;
+    launch.wrapper = {STRACE_PATH, "-qq", "-e", "trace=read,write,openat,getrandom", "-o", trace};
+    launch.wrapper.insert(launch.wrapper.end(), options.begin(), options.end());
+    // LeakSanitizer cannot run under ptrace; the other tests look for leaks in a sanitized build.
+    const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+    launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") +
+                          ":detect_leaks=0"};
+    outcome = play(input, launch);
+    std::vector<std::string> calls;
+    std::ifstream lines(trace);
+    for (std::string line; std::getline(lines, line);)
+        calls.push_back(line);
+    std::filesystem::remove(trace);
+    return calls;
+}
