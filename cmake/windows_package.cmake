@@ -31,6 +31,8 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc
 target_link_libraries(shell_game PRIVATE shell_game_resources)
 
 # The zip unpacks into one folder: the program and its texts, with the line ends that Notepad expects.
+# README.txt.in begins with a byte order mark, without which older Notepad takes its Cyrillic for the
+# ANSI code page's.
 install(TARGETS shell_game RUNTIME DESTINATION .)
 configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(shell_game/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)

@@ -36,6 +36,8 @@ for text in LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt; do
         fail "$text has a line that does not end in CR LF"
     fi
 done
+# README.txt alone holds Cyrillic; its byte order mark tells older Notepad that it is UTF-8.
+[[ $(head -c 3 README.txt) == $'\xef\xbb\xbf' ]] || fail "README.txt does not begin with a byte order mark"
 if x86_64-w64-mingw32-objdump -h shell_game.exe | grep -q '\.debug'; then
     fail "shell_game.exe is not stripped"
 fi
