@@ -21,7 +21,8 @@ namespace {
         console.flush();
     } catch (const Failure&) {
     }
-    channel.report(console.encoded("shell_game: " + what));
+    // On a line of its own, not after the prompt that the cursor stands behind.
+    channel.report(console.encoded((console.cursor_after_prompt() ? "\nshell_game: " : "shell_game: ") + what));
     return 1;
 }
 

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace shell_game {
 
@@ -32,6 +35,14 @@ namespace {
     return 0;
 }
 
+#ifdef _WIN32
+[[nodiscard]] bool is_console(DWORD stream)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(stream), &mode) != 0;
+}
+#endif
+
 }  // namespace
 
 std::size_t StandardStreams::read(char* buffer, std::size_t size)
@@ -56,6 +67,25 @@ void StandardStreams::report(std::string_view line) noexcept
     // A report that cannot be written has nowhere else to go.
     if (write_all(STDERR_FILENO, line.data(), line.size()) == 0)
         static_cast<void>(write_all(STDERR_FILENO, "\n", 1));
+}
+
+bool StandardStreams::cursor_stays_at_end_of_input() const noexcept
+{
+#ifdef _WIN32
+    // Windows' console ends its input with Ctrl+Z and Enter, and shows the line end.
+    return is_console(STD_OUTPUT_HANDLE) && is_console(STD_ERROR_HANDLE) && !is_console(STD_INPUT_HANDLE);
+#else
+    return isatty(STDOUT_FILENO) == 1 && isatty(STDERR_FILENO) == 1;
+#endif
+}
+
+bool StandardStreams::ctrl_z_ends_input() const noexcept
+{
+#ifdef _WIN32
+    return is_console(STD_INPUT_HANDLE);
+#else
+    return false;
+#endif
 }
 
 }  // namespace shell_game
