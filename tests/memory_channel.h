@@ -25,7 +25,8 @@ public:
     {
         output_at_read.push_back(output);
         std::size_t handed = std::min({size, chunk_, input_.size() - taken_});
-        if (const std::size_t line_end = input_.find('\n', taken_); windows_console && line_end != input_.npos)
+        const std::size_t line_end = input_.find('\n', taken_);
+        if (windows_console && line_end != std::string::npos)
             handed = std::min(handed, line_end + 1 - taken_);
         std::memcpy(buffer, input_.data() + taken_, handed);
         taken_ += handed;
