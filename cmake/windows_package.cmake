@@ -24,6 +24,7 @@ add_custom_command(OUTPUT ${shell_game_icon}
 
 # A library of its own, since windres takes none of the C++ warning flags that the program passes on.
 file(STRINGS LICENSE shell_game_copyright REGEX "^Copyright" LIMIT_COUNT 1)
+set(shell_game_publisher "The shell_game authors")
 configure_file(shell_game/windows/shell_game.rc.in shell_game.rc @ONLY)
 add_library(shell_game_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc ${shell_game_icon})
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc
@@ -31,6 +32,8 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc
 target_link_libraries(shell_game PRIVATE shell_game_resources)
 
 # The zip unpacks into one folder: the program and its texts, with the line ends that Notepad expects.
+# README.txt.in begins with a byte order mark, without which older Notepad takes its Cyrillic for the
+# ANSI code page's.
 install(TARGETS shell_game RUNTIME DESTINATION .)
 configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(shell_game/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
@@ -41,9 +44,25 @@ install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/THIRD-PARTY-NOTICES.txt
     DESTINATION .)
 
-set(CPACK_GENERATOR ZIP)
+set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_FILE_NAME shell_game-${PROJECT_VERSION}-windows-x86_64)
-# The zip's name, for the checks that look for it.
+# The names of the zip and of the installer, for the checks that look for them.
 file(CONFIGURE OUTPUT package_file_name CONTENT "${CPACK_PACKAGE_FILE_NAME}.zip\n")
+file(CONFIGURE OUTPUT installer_file_name CONTENT "${CPACK_PACKAGE_FILE_NAME}.exe\n")
 set(CPACK_STRIP_FILES ON)
+
+# The installer, made with NSIS from the script in cmake/nsis. The game's Russian name is the one that the
+# Start menu and the list of apps show, as its banner does.
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/cmake/nsis)
+set(CPACK_PACKAGE_VENDOR ${shell_game_publisher})
+set(CPACK_PACKAGE_INSTALL_DIRECTORY shell_game)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY shell_game)
+set(CPACK_NSIS_DISPLAY_NAME Напёрстки)
+set(CPACK_NSIS_MUI_ICON ${shell_game_icon})
+set(CPACK_NSIS_MUI_UNIICON ${shell_game_icon})
+set(CPACK_SHELL_GAME_COPYRIGHT "${shell_game_copyright}, MIT License")
+set(CPACK_SHELL_GAME_INSTALLER_DESCRIPTION "Установка игры НАПЁРСТКИ")
+# The shortcut's comment, as the desktop entry has it.
+set(CPACK_SHELL_GAME_COMMENT "Follow the coin as the boxes are shuffled")
+set(CPACK_SHELL_GAME_COMMENT_RU "Следите за монеткой, пока ящики перемешиваются")
 include(CPack)

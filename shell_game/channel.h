@@ -18,6 +18,11 @@ public:
     virtual void write(const char* data, std::size_t size) = 0;
     // Writes one line of a failure report to standard error, as best it can.
     virtual void report(std::string_view line) noexcept = 0;
+    // Whether the player sees the output and the reports on a terminal, where the end of the input
+    // leaves the cursor after the prompt. Not so in memory, files and pipes.
+    [[nodiscard]] virtual bool cursor_stays_at_end_of_input() const noexcept { return false; }
+    // Whether a read that begins with Ctrl+Z (0x1A) is the end of the input, as in Windows' console.
+    [[nodiscard]] virtual bool ctrl_z_ends_input() const noexcept { return false; }
 };
 
 }  // namespace shell_game

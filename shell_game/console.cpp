@@ -17,10 +17,12 @@ void Console::write_converted_text(Text text)
 void Console::write_past_buffer(std::string_view bytes)
 {
     flush();
-    if (bytes.size() <= output_buffer_.size())
+    if (bytes.size() <= output_buffer_.size()) {
         write_bytes(bytes);
-    else
+    } else {
+        last_written_ = bytes.back();
         channel_.write(bytes.data(), bytes.size());
+    }
 }
 
 // A huge game writes billions of order lines, so as many as fit go into the buffer after one check for
@@ -78,6 +80,10 @@ bool Console::fill_input()
     flush();
     unread_begin_ = 0;
     unread_end_ = channel_.read(input_buffer_.data(), input_buffer_.size());
+    // Windows' console hands over a line at a time, and one that begins with Ctrl+Z ends the input, as
+    // the system's own programs take it.
+    if (unread_end_ > 0 && input_buffer_[0] == '\x1a' && channel_.ctrl_z_ends_input())
+        unread_end_ = 0;
     input_ended_ = unread_end_ == 0;
     return !input_ended_;
 }
@@ -87,8 +93,20 @@ void Console::flush()
     const auto size = static_cast<std::size_t>(output_end_ - output_buffer_.data());
     // Emptied first, so that output lost to a failed write is not tried again.
     output_end_ = output_buffer_.data();
-    if (size > 0)
+    if (size > 0) {
+        last_written_ = output_buffer_[size - 1];
         channel_.write(output_buffer_.data(), size);
+    }
+}
+
+bool Console::cursor_after_prompt() const noexcept
+{
+    // Every text but a prompt ends with a line end. A line end that the player typed moved the cursor
+    // on; the byte before the unread input is the end of the last line read, unless a read has found
+    // the end of the input since.
+    const char last_output = output_end_ != output_buffer_.data() ? output_end_[-1] : last_written_;
+    const bool line_end_read = unread_begin_ > 0 && input_buffer_[unread_begin_ - 1] == '\n';
+    return last_output != '\n' && !line_end_read && channel_.cursor_stays_at_end_of_input();
 }
 
 void Console::fail_not_a_number(std::string_view line)

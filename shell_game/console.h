@@ -62,6 +62,10 @@ public:
     // Writes out all that is buffered; a failed write is a Failure.
     void flush();
 
+    // Whether the player's cursor stands after a prompt, so that a report written now would go on the
+    // prompt's line: on a terminal, the output ends with a prompt, and no line end has been read since.
+    [[nodiscard]] bool cursor_after_prompt() const noexcept;
+
 private:
     // Below the end of the public interface: the buffers, and the fast path through them.
     void write_bytes(std::string_view bytes);
@@ -80,6 +84,7 @@ private:
     std::unordered_map<const char*, std::string> converted_texts_;  // each fixed text, once converted
     std::array<char, 64 * 1024> output_buffer_;
     char* output_end_ = output_buffer_.data();
+    char last_written_ = '\n';  // the last byte that went out of the buffer
     std::array<char, 64 * 1024> input_buffer_;
     std::size_t unread_begin_ = 0;
     std::size_t unread_end_ = 0;

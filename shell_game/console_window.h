@@ -9,4 +9,11 @@ namespace shell_game {
 // nothing of it.
 [[nodiscard]] int end_of_run(int status);
 
+// Whether the player sees the output and the reports in a console where the end of the input leaves the
+// cursor after the prompt: a terminal on POSIX; on Windows, a console whose input is not the console,
+// since there Ctrl+Z and Enter show their line end.
+[[nodiscard]] bool console_cursor_stays_at_end_of_input() noexcept;
+// Whether standard input is Windows' console, where a read that begins with Ctrl+Z (0x1A) ends the input.
+[[nodiscard]] bool console_ctrl_z_ends_input() noexcept;
+
 }  // namespace shell_game

@@ -8,6 +8,12 @@ namespace shell_game {
 
 namespace {
 
+[[nodiscard]] bool is_console(DWORD stream)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(stream), &mode) != 0;
+}
+
 // Whether the program is alone in its console with all three streams on it: then the window was opened
 // for it, by a double click, and closes with it. A redirected stream means that someone else is there to
 // see how the run ended.
@@ -17,12 +23,7 @@ namespace {
     DWORD process_id = 0;
     if (GetConsoleProcessList(&process_id, 1) != 1)
         return false;
-    for (const DWORD stream : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
-        DWORD mode = 0;
-        if (!GetConsoleMode(GetStdHandle(stream), &mode))
-            return false;
-    }
-    return true;
+    return is_console(STD_INPUT_HANDLE) && is_console(STD_OUTPUT_HANDLE) && is_console(STD_ERROR_HANDLE);
 }
 
 // Whatever fails here, the run ends as it would have: its report is written and its status stays.
@@ -52,6 +53,16 @@ int end_of_run(int status)
     if (status != 0 && alone_in_its_console())
         wait_for_enter();
     return status;
+}
+
+bool console_cursor_stays_at_end_of_input() noexcept
+{
+    return is_console(STD_OUTPUT_HANDLE) && is_console(STD_ERROR_HANDLE) && !is_console(STD_INPUT_HANDLE);
+}
+
+bool console_ctrl_z_ends_input() noexcept
+{
+    return is_console(STD_INPUT_HANDLE);
 }
 
 }  // namespace shell_game

@@ -28,7 +28,9 @@ namespace {
         } catch (const std::exception&) {
         }
     }
-    constexpr std::string_view name = "shell_game: ";
+    // On a line of its own, not after the prompt that the cursor stands behind.
+    const std::string_view name =
+        console != nullptr && console->cursor_after_prompt() ? "\nshell_game: " : "shell_game: ";
     std::array<char, 1024> line;
     const std::size_t length = std::min(name.size() + what.size(), line.size());
     std::copy(name.begin(), name.end(), line.begin());

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "standard_streams.h"
 
+#include "console_window.h"
 #include "failure.h"
 
 #include <algorithm>
@@ -61,6 +62,16 @@ void StandardStreams::report(std::string_view line) noexcept
     std::memcpy(whole, line.data(), length);
     whole[length] = '\n';
     static_cast<void>(write_all(STDERR_FILENO, whole, length + 1));
+}
+
+bool StandardStreams::cursor_stays_at_end_of_input() const noexcept
+{
+    return console_cursor_stays_at_end_of_input();
+}
+
+bool StandardStreams::ctrl_z_ends_input() const noexcept
+{
+    return console_ctrl_z_ends_input();
 }
 
 }  // namespace shell_game

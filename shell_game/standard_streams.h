@@ -12,6 +12,8 @@ public:
     [[nodiscard]] std::size_t read(char* buffer, std::size_t size) override;
     void write(const char* data, std::size_t size) override;
     void report(std::string_view line) noexcept override;
+    [[nodiscard]] bool cursor_stays_at_end_of_input() const noexcept override;
+    [[nodiscard]] bool ctrl_z_ends_input() const noexcept override;
 };
 
 }  // namespace shell_game

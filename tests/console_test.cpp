@@ -61,6 +61,22 @@ TEST(Console, FindsTheLineEndAtEveryOffset)
     }
 }
 
+// Windows' console ends the input at a line that begins with Ctrl+Z, and the lines typed after it are
+// never read; its other way to say so is a read that gives nothing, the end of any input. From a pipe or
+// a file, Ctrl+Z is a byte like any other.
+TEST(Console, EndsTheInputAtCtrlZFromWindowsConsoleAlone)
+{
+    const std::string input = "1\r\n2\x1a\r\n\x1a\r\nafter\r\n\x1a";
+    MemoryChannel console_input(input);
+    console_input.windows_console = true;
+    EXPECT_EQ(lines_until_the_end(console_input), (std::vector<std::string>{"1", "2\x1a"}));
+    MemoryChannel console_ended("1\r\n");
+    console_ended.windows_console = true;
+    EXPECT_EQ(lines_until_the_end(console_ended), std::vector<std::string>{"1"});
+    MemoryChannel piped(input);
+    EXPECT_EQ(lines_until_the_end(piped), (std::vector<std::string>{"1", "2\x1a", "\x1a", "after", "\x1a"}));
+}
+
 TEST(Console, ReadsALineLongerThanItsBuffer)
 {
     const std::string long_line(300'000, 'x');
@@ -116,6 +132,21 @@ TEST(Console, NeverWritesAgainWhatAFailedWriteWasHanded)
         EXPECT_TRUE(whole_run.output.starts_with(channel.output));
         EXPECT_EQ(channel.reports, std::vector<std::string>{transcript::reported(
                                        transcript::cannot_write + "Resource temporarily unavailable")});
+    }
+}
+
+// The line end that puts a report on a line of its own is the report's first byte, so that it goes out
+// with the report.
+TEST(Console, BeginsAReportAfterAPromptOnATerminalWithALineEnd)
+{
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal);
+        MemoryChannel channel("");
+        channel.terminal = terminal;
+        shell_game::RandomSource random(3);
+        EXPECT_EQ(shell_game::run_program(channel, random), 1);
+        EXPECT_EQ(channel.reports,
+                  std::vector<std::string>{(terminal ? "\n" : "") + std::string("shell_game: ввод закончился")});
     }
 }
 

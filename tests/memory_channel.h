@@ -3,7 +3,8 @@
 
 // Console streams in memory: the input handed out in chunks of a chosen size, the output kept, and the
 // output as it stood at each read, to show what the player saw while the program waited. One write may
-// be made to fail, as a non-blocking output fails with EAGAIN once and would then take the bytes.
+// be made to fail, as a non-blocking output fails with EAGAIN once and would then take the bytes. It may
+// stand for a terminal, or for Windows' console, which hands over one line at each read.
 
 #include "channel.h"
 #include "failure.h"
@@ -23,7 +24,10 @@ public:
     [[nodiscard]] std::size_t read(char* buffer, std::size_t size) override
     {
         output_at_read.push_back(output);
-        const std::size_t handed = std::min({size, chunk_, input_.size() - taken_});
+        std::size_t handed = std::min({size, chunk_, input_.size() - taken_});
+        const std::size_t line_end = input_.find('\n', taken_);
+        if (windows_console && line_end != std::string::npos)
+            handed = std::min(handed, line_end + 1 - taken_);
         std::memcpy(buffer, input_.data() + taken_, handed);
         taken_ += handed;
         return handed;
@@ -37,12 +41,16 @@ public:
     }
 
     void report(std::string_view line) noexcept override { reports.emplace_back(line); }
+    [[nodiscard]] bool cursor_stays_at_end_of_input() const noexcept override { return terminal; }
+    [[nodiscard]] bool ctrl_z_ends_input() const noexcept override { return windows_console; }
 
     std::string output;
     std::vector<std::string> output_at_read;
     std::vector<std::string> reports;
     int writes = 0;
     int failing_write = 0;  // counted from 1; 0 for none
+    bool terminal = false;
+    bool windows_console = false;
 
 private:
     std::string input_;

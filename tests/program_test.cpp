@@ -138,7 +138,40 @@ TEST(Program, EndsOnATerminalAtCtrlD)
         for (int k = 0; k < ctrl_d; ++k)
             player.end_input();
         EXPECT_EQ(player.finish(), 1);
-        EXPECT_EQ(player.output(), startup_screen + menu_prompt + rules + start_prompt + report_line(input_ended));
+        EXPECT_EQ(player.output(),
+                  startup_screen + menu_prompt + rules + start_prompt + "\n" + report_line(input_ended));
+    }
+}
+
+// On a terminal, a report that would stand after a prompt on its line begins on a line of its own: after
+// Ctrl+D at a prompt, or after a line with no line end that is no whole number. A typed line end, or the
+// empty prompt of the guess after a whole line, has left the cursor at the start of a line already (the
+// player's terminal here shows no echo, so the screen holds the program's own bytes alone).
+TEST(Program, BeginsAReportAfterAPromptOnALineOfItsOwn)
+{
+    const std::string ended = report_line(input_ended);
+    const std::string no_x = report_line(not_a_number + "«x»");
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> prompts_and_keys;
+        std::string screen_ends_with;
+    };
+    const Case cases[] = {
+        {{{menu_prompt, "\x04"}}, menu_prompt + "\n" + ended},
+        {{{menu_prompt, "1\n"}, {start_prompt, "\n"}, {shuffle_prompt, "\x04"}}, shuffle_prompt + "\n" + ended},
+        {{{menu_prompt, "1\n"}, {start_prompt, "\n"}, {shuffle_prompt, "1\n"}, {question, "\x04"}},
+         question + ended},
+        {{{menu_prompt, "x\x04\x04"}}, menu_prompt + "\n" + no_x},
+        {{{menu_prompt, "x\n"}}, menu_prompt + no_x},
+    };
+    for (const auto& [prompts_and_keys, screen_ends_with] : cases) {
+        SCOPED_TRACE(testing::PrintToString(prompts_and_keys.back()));
+        Player player(on_terminal());
+        for (const auto& [prompt, keys] : prompts_and_keys) {
+            ASSERT_TRUE(player.wait_for(prompt));
+            player.type(keys);
+        }
+        EXPECT_EQ(player.finish(), 1);
+        EXPECT_TRUE(ends_with(player.output(), screen_ends_with));
     }
 }
 

@@ -36,6 +36,8 @@ for text in LICENSE.txt README.txt THIRD-PARTY-NOTICES.txt; do
         fail "$text has a line that does not end in CR LF"
     fi
 done
+# README.txt alone holds Cyrillic; its byte order mark tells older Notepad that it is UTF-8.
+[[ $(head -c 3 README.txt) == $'\xef\xbb\xbf' ]] || fail "README.txt does not begin with a byte order mark"
 if x86_64-w64-mingw32-objdump -h shell_game.exe | grep -q '\.debug'; then
     fail "shell_game.exe is not stripped"
 fi
@@ -53,12 +55,14 @@ printf '2\n' >choice_2.txt
 printf 'x\n' >not_a_number.txt
 screen=$scratch/screen
 
-# Starts a wine command line on a pseudo-terminal in the background; keys typed with type_keys.
+# Starts a wine command line on a pseudo-terminal in the background; keys typed with type_keys. The
+# pseudo-terminal would take Ctrl+Z for the key that stops a job, so it hands it to wine's console as
+# it stands.
 start_console()
 {
     rm -f "$scratch/keys"
     mkfifo "$scratch/keys"
-    timeout 120 script -qefc "$1" /dev/null <"$scratch/keys" >"$screen" 2>&1 &
+    timeout 120 script -qefc "stty susp undef; $1" /dev/null <"$scratch/keys" >"$screen" 2>&1 &
     console_pid=$!
     exec 3>"$scratch/keys"
 }
@@ -125,6 +129,17 @@ check_code_pages 'a failure' 'shell_game.exe < not_a_number.txt'
 grep -a -q 'status 1' "$screen" || fail "a failure: the status was not 1: $(cat -v "$screen")"
 check_code_pages 'Ctrl+C' 'shell_game.exe' interrupt_the_game
 check_code_pages 'a failure typed in the console' 'shell_game.exe' type_what_is_no_number
+
+# Ctrl+Z and Enter at the start of a line end the input, as in every program of Windows' console.
+type_ctrl_z()
+{
+    wait_for_screen 'Выберите цифру:'
+    type_keys '\x1a\r'
+    wait_for_screen 'status 1'
+}
+check_code_pages 'Ctrl+Z' 'shell_game.exe' type_ctrl_z
+grep -a -q -F 'shell_game: ввод закончился' "$screen" || fail "Ctrl+Z: no end of the input: $(cat -v "$screen")"
+echo "Ctrl+Z: $(grep -a -o -F 'shell_game: ввод закончился' "$screen")"
 
 # Alone in its console, as if double-clicked, a failed run waits for Enter after its report.
 start_console 'wine shell_game.exe'
