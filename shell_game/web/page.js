@@ -1,0 +1,407 @@
+// SPDX-License-Identifier: MIT
+// The program's standard streams on a web page, and the page that plays it as a console would. The build
+// appends this to the module that emscripten makes, after its createShellGame.
+
+// The program is compiled once; every run is a fresh instance of it, with memory and a seed of its own.
+let compiled_program = null;
+function compile_program()
+{
+    compiled_program ??= fetch(new URL('shell_game.wasm', import.meta.url))
+                             .then(response => {
+                                 if (!response.ok)
+                                     throw new Error(`shell_game.wasm: ${response.status} ${response.statusText}`);
+                                 return response.arrayBuffer();
+                             })
+                             .then(bytes => WebAssembly.compile(bytes));
+    return compiled_program;
+}
+
+// How long the program runs at most before the page takes its turn to show what came and answer keys.
+const slice_milliseconds = 10;
+
+// A task after those that wait, without the clamp that nested timeouts get.
+const later = (() => {
+    const tasks = [];
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => tasks.shift()();
+    return task => {
+        tasks.push(task);
+        channel.port2.postMessage(null);
+    };
+})();
+
+// The end of the input in the queue of what was typed: one read gets nothing, as a terminal's Ctrl+D
+// gives.
+const end_of_input = null;
+
+// Starts one run of the program. streams is told what the run does:
+//   output(bytes), report(bytes): what it writes to standard output, and its failure report;
+//   waiting(): everything that it wrote is out, and it waits for input;
+//   ended(status, error): its exit status, 130 when it was interrupted as Ctrl+C does, or null and the
+//   error when it could not run at all.
+// Gives the run's controls: type(bytes) and end_input() add to its input, interrupt() ends it at once.
+export function start_run(streams)
+{
+    const typed = [];
+    let reader = null;  // the program's read while it waits: {size, deliver}
+    let over = false;
+    let slice_start = 0;
+
+    function resume(wake_up)
+    {
+        slice_start = performance.now();
+        wake_up();
+    }
+
+    // Up to size bytes of what was typed, stopping at an end of the input, which is taken alone.
+    function take(size)
+    {
+        if (typed[0] === end_of_input) {
+            typed.shift();
+            return new Uint8Array();
+        }
+        const parts = [];
+        let length = 0;
+        while (typed.length > 0 && typed[0] !== end_of_input && length < size) {
+            const part = typed[0].subarray(0, size - length);
+            if (part.length === typed[0].length)
+                typed.shift();
+            else
+                typed[0] = typed[0].subarray(part.length);
+            parts.push(part);
+            length += part.length;
+        }
+        const bytes = new Uint8Array(length);
+        let offset = 0;
+        for (const part of parts) {
+            bytes.set(part, offset);
+            offset += part.length;
+        }
+        return bytes;
+    }
+
+    function hand_over()
+    {
+        if (reader === null || typed.length === 0)
+            return;
+        const {size, deliver} = reader;
+        reader = null;
+        const bytes = take(size);
+        later(() => over || resume(() => deliver(bytes)));
+    }
+
+    const page = {
+        read(size, deliver)
+        {
+            if (typed.length > 0) {
+                deliver(take(size));
+                return;
+            }
+            reader = {size, deliver};
+            streams.waiting();
+        },
+        write(bytes, wake_up)
+        {
+            streams.output(bytes);
+            if (performance.now() - slice_start < slice_milliseconds)
+                wake_up();
+            else
+                later(() => over || resume(wake_up));
+        },
+        report(bytes) { streams.report(bytes); },
+    };
+
+    function end(status, error)
+    {
+        if (over)
+            return;
+        over = true;
+        reader = null;
+        streams.ended(status, error);
+    }
+
+    createShellGame({
+        page,
+        noInitialRun: true,
+        instantiateWasm(imports, receive)
+        {
+            compile_program()
+                .then(program => WebAssembly.instantiate(program, imports).then(instance => receive(instance, program)))
+                .catch(error => end(null, error));
+            return {};
+        },
+    })
+        .then(program => {
+            slice_start = performance.now();
+            return program.ccall('main', 'number', ['number', 'number'], [0, 0], {async: true});
+        })
+        .then(status => end(status, null), error => end(null, error));
+
+    return {
+        type(bytes)
+        {
+            typed.push(bytes);
+            hand_over();
+        },
+        end_input()
+        {
+            typed.push(end_of_input);
+            hand_over();
+        },
+        interrupt() { end(130, null); },
+    };
+}
+
+// The output block keeps at most this many lines, the oldest dropped first, so that a huge game takes no
+// more memory than this.
+const line_limit = 10000;
+// What the program writes between two turns of the page is kept up to this many bytes, the last ones:
+// more would be dropped by the line limit anyway.
+const pending_limit = 1 << 20;
+// What is told to a screen reader when the program waits: the lines that it wrote since, at most these.
+const announced_lines = 20;
+
+function count_lines(text)
+{
+    let count = 0;
+    for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1))
+        ++count;
+    return count;
+}
+
+// The text after its first count lines.
+function after_lines(text, count)
+{
+    let at = -1;
+    for (let k = 0; k < count; ++k)
+        at = text.indexOf('\n', at + 1);
+    return text.slice(at + 1);
+}
+
+// The output block: the program's output as it comes, in pieces between the program's turns, and the
+// lines typed and the reports in their own styles, as a console shows them.
+class Screen {
+    constructor(block)
+    {
+        this.block = block;
+        this.pieces = [];  // {node, lines}, oldest first
+        this.lines = 0;
+        this.pending = [];
+        this.pending_bytes = 0;
+        this.pending_cut = false;  // the oldest pending bytes were dropped, so the first line is partial
+        this.decoder = new TextDecoder();
+        this.since_wait = '';
+        this.drawing = false;
+    }
+
+    clear()
+    {
+        this.block.replaceChildren();
+        this.pieces = [];
+        this.lines = 0;
+        this.pending = [];
+        this.pending_bytes = 0;
+        this.pending_cut = false;
+        this.decoder = new TextDecoder();
+        this.since_wait = '';
+    }
+
+    // Bytes of the program's output, shown at the page's next frame.
+    output(bytes)
+    {
+        this.pending.push(bytes);
+        this.pending_bytes += bytes.length;
+        while (this.pending_bytes - this.pending[0].length > pending_limit) {
+            this.pending_bytes -= this.pending.shift().length;
+            this.pending_cut = true;
+        }
+        if (!this.drawing) {
+            this.drawing = true;
+            requestAnimationFrame(() => this.draw());
+        }
+    }
+
+    // Shows the pending output now.
+    draw()
+    {
+        this.drawing = false;
+        if (this.pending.length === 0)
+            return;
+        if (this.pending_cut)
+            this.decoder = new TextDecoder();
+        let text = '';
+        for (const bytes of this.pending)
+            text += this.decoder.decode(bytes, {stream: true});
+        if (this.pending_cut)
+            text = text.slice(text.indexOf('\n') + 1);
+        this.pending = [];
+        this.pending_bytes = 0;
+        this.pending_cut = false;
+        this.since_wait += text;
+        if (this.since_wait.length > pending_limit)
+            this.since_wait = this.since_wait.slice(-pending_limit);
+        this.add(document.createTextNode(text), text);
+    }
+
+    // A line typed or a report, in its own style.
+    add_styled(text, style)
+    {
+        this.draw();
+        const span = document.createElement('span');
+        span.className = style;
+        span.textContent = text;
+        this.add(span, text);
+    }
+
+    add(node, text)
+    {
+        let lines = count_lines(text);
+        if (lines >= line_limit) {
+            this.block.replaceChildren();
+            this.pieces = [];
+            this.lines = 0;
+            node.textContent = after_lines(text, lines - line_limit);
+            lines = line_limit;
+        }
+        this.block.append(node);
+        this.pieces.push({node, lines});
+        this.lines += lines;
+        while (this.lines > line_limit) {
+            const oldest = this.pieces[0];
+            const excess = this.lines - line_limit;
+            if (oldest.lines <= excess) {
+                oldest.node.remove();
+                this.pieces.shift();
+                this.lines -= oldest.lines;
+            } else {
+                oldest.node.textContent = after_lines(oldest.node.textContent, excess);
+                oldest.lines -= excess;
+                this.lines -= excess;
+            }
+        }
+        this.block.scrollTop = this.block.scrollHeight;
+    }
+
+    // What the program wrote since it last waited, its last lines.
+    take_since_wait()
+    {
+        this.draw();
+        const text = this.since_wait;
+        this.since_wait = '';
+        const lines = count_lines(text);
+        return lines > announced_lines ? after_lines(text, lines - announced_lines) : text;
+    }
+}
+
+function open_page()
+{
+    const page = document.querySelector('main');
+    const input = document.getElementById('input');
+    const end_button = document.getElementById('end-input');
+    const interrupt_button = document.getElementById('interrupt');
+    const again_button = document.getElementById('again');
+    const status_line = document.getElementById('status');
+    const announcer = document.getElementById('announcer');
+    const screen = new Screen(document.getElementById('output'));
+    const encoder = new TextEncoder();
+    let run = null;
+
+    function set_state(state)
+    {
+        page.dataset.state = state;
+        const running = state !== 'ended';
+        input.disabled = !running;
+        end_button.disabled = !running;
+        interrupt_button.disabled = !running;
+        again_button.hidden = running;
+    }
+
+    function ended_text(status, error)
+    {
+        if (status === null)
+            return `Игру не удалось запустить: ${error}`;
+        if (status === 130)
+            return 'Игра прервана (Ctrl+C), код завершения 130.';
+        return `Игра окончена, код завершения ${status}.`;
+    }
+
+    function start()
+    {
+        screen.clear();
+        status_line.textContent = '';
+        announcer.textContent = '';
+        set_state('running');
+        input.value = '';
+        input.focus();
+        run = start_run({
+            output: bytes => screen.output(bytes),
+            report: bytes => screen.add_styled(new TextDecoder().decode(bytes) + '\n', 'report'),
+            waiting()
+            {
+                announcer.textContent = screen.take_since_wait();
+                set_state('waiting');
+            },
+            ended(status, error)
+            {
+                screen.draw();
+                status_line.textContent = ended_text(status, error);
+                set_state('ended');
+                again_button.focus();
+            },
+        });
+    }
+
+    // Sends what is typed in the input line, shown in the output as a console's echo shows it.
+    function send(text)
+    {
+        input.value = '';
+        screen.add_styled(text, 'typed');
+        set_state('running');
+        run.type(encoder.encode(text));
+    }
+
+    // Ctrl+D: the line typed so far goes to the program without a line end; on an empty line, the input
+    // ends.
+    function end_input()
+    {
+        if (input.value !== '') {
+            send(input.value);
+        } else {
+            set_state('running');
+            run.end_input();
+        }
+        input.focus();
+    }
+
+    function interrupt()
+    {
+        screen.add_styled('^C\n', 'typed');
+        run.interrupt();
+    }
+
+    document.getElementById('input-line').addEventListener('submit', event => {
+        event.preventDefault();
+        send(input.value + '\n');
+    });
+    end_button.addEventListener('click', end_input);
+    interrupt_button.addEventListener('click', interrupt);
+    again_button.addEventListener('click', start);
+    document.addEventListener('keydown', event => {
+        if (!event.ctrlKey || event.altKey || event.metaKey || page.dataset.state === 'ended')
+            return;
+        // By the key's place, so that a Russian layout's Ctrl+В and Ctrl+С count too. Ctrl+C with text
+        // selected copies it, as in a terminal window.
+        if (event.code === 'KeyD') {
+            event.preventDefault();
+            end_input();
+        } else if (event.code === 'KeyC' && document.getSelection().isCollapsed &&
+                   input.selectionStart === input.selectionEnd) {
+            event.preventDefault();
+            interrupt();
+        }
+    });
+    start();
+}
+
+if (typeof document !== 'undefined' && document.getElementById('output'))
+    open_page();
