@@ -30,8 +30,7 @@ const later = (() => {
     };
 })();
 
-// The end of the input in the queue of what was typed: one read gets nothing, as a terminal's Ctrl+D
-// gives.
+// The end of the input in the queue of what was typed: a read gets nothing, as after a terminal's Ctrl+D.
 const end_of_input = null;
 
 // Starts one run of the program. streams is told what the run does:
@@ -53,13 +52,10 @@ export function start_run(streams)
         wake_up();
     }
 
-    // Up to size bytes of what was typed, stopping at an end of the input, which is taken alone.
+    // Up to size bytes of what was typed, stopping at an end of the input, which stays: the program
+    // reads no more once it has seen it.
     function take(size)
     {
-        if (typed[0] === end_of_input) {
-            typed.shift();
-            return new Uint8Array();
-        }
         const parts = [];
         let length = 0;
         while (typed.length > 0 && typed[0] !== end_of_input && length < size) {
@@ -126,7 +122,8 @@ export function start_run(streams)
         instantiateWasm(imports, receive)
         {
             compile_program()
-                .then(program => WebAssembly.instantiate(program, imports).then(instance => receive(instance, program)))
+                .then(program => WebAssembly.instantiate(program, imports)
+                                     .then(instance => receive(instance, program)))
                 .catch(error => end(null, error));
             return {};
         },
