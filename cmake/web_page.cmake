@@ -18,8 +18,9 @@ target_link_options(shell_game PRIVATE
     -sMODULARIZE -sEXPORT_ES6 -sEXPORT_NAME=createShellGame -sENVIRONMENT=web
     -sINCOMING_MODULE_JS_API=page,noInitialRun,instantiateWasm
     -sEXPORTED_RUNTIME_METHODS=ccall
-    # The program uses no files; a line of any length still fits.
-    -sFILESYSTEM=0 -sALLOW_MEMORY_GROWTH
+    # The program uses no files, and little memory: its stack holds no buffer. Memory grows for a line
+    # of any length.
+    -sFILESYSTEM=0 -sTOTAL_STACK=256KB -sINITIAL_MEMORY=1MB -sALLOW_MEMORY_GROWTH
     "SHELL:--extern-post-js ${page_script}")
 
 foreach(file index.html shell_game.css)

@@ -17,11 +17,11 @@ EM_JS(std::size_t, page_read, (char* buffer, std::size_t size), {
 });
 
 EM_JS(void, page_write, (const char* data, std::size_t size), {
-    return Asyncify.handleSleep(wake_up => Module.page.write(HEAPU8.slice(data, data + size), wake_up));
+    return Asyncify.handleSleep(wake_up => Module.page.write(HEAPU8.subarray(data, data + size), wake_up));
 });
 
 EM_JS(void, page_report, (const char* data, std::size_t size), {
-    Module.page.report(HEAPU8.slice(data, data + size));
+    Module.page.report(HEAPU8.subarray(data, data + size));
 });
 // clang-format on
 

@@ -23,7 +23,7 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 page_folder, native_program, fixed_seed_library, screenshot = sys.argv[1:5]
 
 # The page keeps this many lines, the oldest dropped first.
-line_limit = 10000
+line_limit = 5000
 end_of_input_report = "shell_game: ввод закончился\n".encode()
 
 

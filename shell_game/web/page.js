@@ -34,7 +34,8 @@ const later = (() => {
 const end_of_input = null;
 
 // Starts one run of the program. streams is told what the run does:
-//   output(bytes), report(bytes): what it writes to standard output, and its failure report;
+//   output(bytes), report(bytes): what it writes to standard output, and its failure report, the bytes
+//   valid only until the call returns;
 //   waiting(): everything that it wrote is out, and it waits for input;
 //   ended(status, error): its exit status, 130 when it was interrupted as Ctrl+C does, or null and the
 //   error when it could not run at all.
@@ -151,9 +152,10 @@ export function start_run(streams)
 
 // The output block keeps at most this many lines, the oldest dropped first, so that a huge game takes no
 // more memory than this.
-const line_limit = 10000;
-// What the program writes between two turns of the page is kept up to this many bytes, the last ones:
-// more would be dropped by the line limit anyway.
+const line_limit = 5000;
+// What the program writes between two turns of the page is kept up to this many bytes, the last ones, in
+// a ring that is allocated once: a flood of output comes in order lines of 18 bytes, so the line limit
+// would drop the rest anyway.
 const pending_limit = 1 << 20;
 // What is told to a screen reader when the program waits: the lines that it wrote since, at most these.
 const announced_lines = 20;
@@ -183,8 +185,9 @@ class Screen {
         this.block = block;
         this.pieces = [];  // {node, lines}, oldest first
         this.lines = 0;
-        this.pending = [];
-        this.pending_bytes = 0;
+        this.pending = new Uint8Array(pending_limit);
+        this.pending_end = 0;
+        this.pending_length = 0;
         this.pending_cut = false;  // the oldest pending bytes were dropped, so the first line is partial
         this.decoder = new TextDecoder();
         this.since_wait = '';
@@ -196,8 +199,7 @@ class Screen {
         this.block.replaceChildren();
         this.pieces = [];
         this.lines = 0;
-        this.pending = [];
-        this.pending_bytes = 0;
+        this.pending_length = 0;
         this.pending_cut = false;
         this.decoder = new TextDecoder();
         this.since_wait = '';
@@ -206,12 +208,16 @@ class Screen {
     // Bytes of the program's output, shown at the page's next frame.
     output(bytes)
     {
-        this.pending.push(bytes);
-        this.pending_bytes += bytes.length;
-        while (this.pending_bytes - this.pending[0].length > pending_limit) {
-            this.pending_bytes -= this.pending.shift().length;
+        if (bytes.length > pending_limit) {
+            bytes = bytes.subarray(bytes.length - pending_limit);
             this.pending_cut = true;
         }
+        const first = Math.min(bytes.length, pending_limit - this.pending_end);
+        this.pending.set(bytes.subarray(0, first), this.pending_end);
+        this.pending.set(bytes.subarray(first), 0);
+        this.pending_end = (this.pending_end + bytes.length) % pending_limit;
+        this.pending_cut ||= this.pending_length + bytes.length > pending_limit;
+        this.pending_length = Math.min(this.pending_length + bytes.length, pending_limit);
         if (!this.drawing) {
             this.drawing = true;
             requestAnimationFrame(() => this.draw());
@@ -222,17 +228,22 @@ class Screen {
     draw()
     {
         this.drawing = false;
-        if (this.pending.length === 0)
+        if (this.pending_length === 0)
             return;
+        const start = (this.pending_end - this.pending_length + pending_limit) % pending_limit;
+        const wrapped = start + this.pending_length - pending_limit;
         if (this.pending_cut)
             this.decoder = new TextDecoder();
         let text = '';
-        for (const bytes of this.pending)
-            text += this.decoder.decode(bytes, {stream: true});
+        if (wrapped > 0) {
+            text = this.decoder.decode(this.pending.subarray(start), {stream: true}) +
+                   this.decoder.decode(this.pending.subarray(0, wrapped), {stream: true});
+        } else {
+            text = this.decoder.decode(this.pending.subarray(start, start + this.pending_length), {stream: true});
+        }
         if (this.pending_cut)
             text = text.slice(text.indexOf('\n') + 1);
-        this.pending = [];
-        this.pending_bytes = 0;
+        this.pending_length = 0;
         this.pending_cut = false;
         this.since_wait += text;
         if (this.since_wait.length > pending_limit)
