@@ -327,7 +327,7 @@ function open_page()
     function ended_text(status, error)
     {
         if (status === null)
-            return `Игру не удалось запустить: ${error}`;
+            return `Игра остановлена ошибкой страницы: ${error}`;
         if (status === 130)
             return 'Игра прервана (Ctrl+C), код завершения 130.';
         return `Игра окончена, код завершения ${status}.`;
@@ -411,5 +411,6 @@ function open_page()
     start();
 }
 
-if (typeof document !== 'undefined' && document.getElementById('output'))
+// The page of the game; a page that only imports start_run has no output block.
+if (document.getElementById('output'))
     open_page();
