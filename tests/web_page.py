@@ -4,13 +4,16 @@
 # checks that its text is, byte for byte, what the native program writes for the same lines with the
 # seed that the page drew, the lines typed shown where a console's echo shows them. Then: a new run
 # draws a new seed from the browser's generator, a game of a million shuffles ends with the page still
-# answering, and the page fits a phone's screen. Saves a screenshot of the page in the middle of a game.
+# answering, the page fits a phone's screen, and a host without the program's file gets a page that says
+# so. Saves a screenshot of the page in the middle of a game.
 # Usage: tests/web_page.py PAGE_FOLDER NATIVE_PROGRAM FIXED_SEED_LIBRARY SCREENSHOT
 # (Debian's /usr/bin/python3, for Debian's python3-selenium.)
 
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -56,6 +59,20 @@ def last_lines(text):
     return text[at + 1 :]
 
 
+def state(driver):
+    return driver.find_element(By.TAG_NAME, "main").get_attribute("data-state")
+
+
+def settle(driver, seconds=30):
+    """Waits until the program waits for input or has ended, and gives which."""
+    deadline = time.monotonic() + seconds
+    while (now := state(driver)) not in ("waiting", "ended"):
+        if time.monotonic() > deadline:
+            fail(f"the page is still {now} after {seconds} seconds")
+        time.sleep(0.02)
+    return now
+
+
 class Page:
     """The page, and the runs of the program on it as the player sees them."""
 
@@ -88,9 +105,6 @@ class Page:
         self.status = None
         self.seeds_before = len(self.driver.execute_script("return seeds_drawn"))
 
-    def state(self):
-        return self.driver.find_element(By.TAG_NAME, "main").get_attribute("data-state")
-
     def text(self):
         return self.driver.find_element(By.ID, "output").get_attribute("textContent").encode()
 
@@ -101,18 +115,9 @@ class Page:
             fail(f"a run drew more than one 64-bit seed: {seeds}")
         return bytes(seeds[0]) if seeds else None
 
-    def settle(self, seconds=30):
-        """Waits until the program waits for input or has ended, and gives which."""
-        deadline = time.monotonic() + seconds
-        while (state := self.state()) not in ("waiting", "ended"):
-            if time.monotonic() > deadline:
-                fail(f"the page is still {state} after {seconds} seconds, showing:\n{self.text()[-2000:]!r}")
-            time.sleep(0.02)
-        return state
-
     def check(self, what, input_ended=False, seconds=30):
         """The page shows what the native program showed, with the same seed, for the same input."""
-        state = self.settle(seconds)
+        state = settle(self.driver, seconds)
         # A line not yet ended is still being read, so the program has shown nothing more.
         if self.status is None and (input_ended or self.fed[-1:] in (b"", b"\n")):
             stdout, stderr, status = native(self.fed, self.seed())
@@ -202,6 +207,26 @@ def check_page_fits_a_phone(driver):
     driver.set_window_size(1000, 800)
 
 
+def check_a_page_without_its_program(driver):
+    """A host that lacks shell_game.wasm: the page says why there is no game, and once the file is
+    there, a new run fetches it again and plays."""
+    with tempfile.TemporaryDirectory() as folder:
+        for name in os.listdir(page_folder):
+            if name != "shell_game.wasm":
+                shutil.copy(os.path.join(page_folder, name), folder)
+        with served(folder) as address:
+            driver.get(address + "index.html")
+            if settle(driver) != "ended":
+                fail("a page without its program does not end its run")
+            shown = driver.find_element(By.ID, "status").text
+            if not shown.startswith("Игра остановлена ошибкой страницы: Error: shell_game.wasm: 404"):
+                fail(f"a page without its program says {shown!r}")
+            shutil.copy(os.path.join(page_folder, "shell_game.wasm"), folder)
+            driver.switch_to.active_element.send_keys(Keys.ENTER)
+            if settle(driver) != "waiting":
+                fail("a new run does not fetch the program again once it is there")
+
+
 def main():
     with served(page_folder) as address, chromium() as driver:
         page = Page(driver, address)
@@ -257,6 +282,7 @@ def main():
         second_seed = page.seed()
         if first_seed is None or second_seed is None or first_seed == second_seed:
             fail(f"two runs drew the seeds {first_seed} and {second_seed}")
+        check_a_page_without_its_program(driver)
     print(f"web_page: five runs played as the native program plays them; {screenshot} shows a game")
 
 

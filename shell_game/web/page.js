@@ -3,6 +3,7 @@
 // appends this to the module that emscripten makes, after its createShellGame.
 
 // The program is compiled once; every run is a fresh instance of it, with memory and a seed of its own.
+// A failed fetch is tried again by the next run.
 let compiled_program = null;
 function compile_program()
 {
@@ -12,7 +13,11 @@ function compile_program()
                                      throw new Error(`shell_game.wasm: ${response.status} ${response.statusText}`);
                                  return response.arrayBuffer();
                              })
-                             .then(bytes => WebAssembly.compile(bytes));
+                             .then(bytes => WebAssembly.compile(bytes))
+                             .catch(error => {
+                                 compiled_program = null;
+                                 throw error;
+                             });
     return compiled_program;
 }
 
@@ -38,7 +43,7 @@ const end_of_input = null;
 //   valid only until the call returns;
 //   waiting(): everything that it wrote is out, and it waits for input;
 //   ended(status, error): its exit status, 130 when it was interrupted as Ctrl+C does, or null and the
-//   error when it could not run at all.
+//   error when the page could not load or run it.
 // Gives the run's controls: type(bytes) and end_input() add to its input, interrupt() ends it at once.
 export function start_run(streams)
 {
