@@ -196,15 +196,16 @@ class Page:
 
 
 def check_page_fits_a_phone(driver):
-    driver.set_window_size(360, 740)
+    metrics = {"width": 360, "height": 740, "deviceScaleFactor": 3, "mobile": True}
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", metrics)
     fits = driver.execute_script(
         """const output = document.getElementById('output');
-           return [document.documentElement.scrollWidth <= window.innerWidth,
+           return [window.innerWidth, document.documentElement.scrollWidth <= window.innerWidth,
                    output.scrollWidth > output.clientWidth];"""
     )
-    if fits != [True, True]:
-        fail(f"on a narrow screen, the page fits and its output scrolls sideways: {fits}, not [True, True]")
-    driver.set_window_size(1000, 800)
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    if fits != [360, True, True]:
+        fail(f"on a phone, the page fits and its output scrolls sideways: {fits}, not [360, True, True]")
 
 
 def check_a_page_without_its_program(driver):
