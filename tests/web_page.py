@@ -273,6 +273,17 @@ def main():
         page.part("2")
         page.end_input(by_button=True)
 
+        # A game whose shuffles push the first lines off the page just as far as the line that asks for
+        # them, begun by its prompt and ended by the line typed: 19 lines come before that line, and 6
+        # after the shuffles.
+        page.again()
+        page.line("1")
+        page.line("")
+        page.line(str(line_limit - 7))
+        if not page.text().startswith("\tНапишите сколько раз вы хотите перемешать ящики: ".encode()):
+            fail(f"the page's first line is not the shuffle prompt: {page.text()[:100]!r}")
+        page.interrupt()
+
         # A game of a million shuffles: the page keeps its last lines, and still takes a guess.
         page.again()
         page.line("1")
@@ -284,7 +295,7 @@ def main():
         if first_seed is None or second_seed is None or first_seed == second_seed:
             fail(f"two runs drew the seeds {first_seed} and {second_seed}")
         check_a_page_without_its_program(driver)
-    print(f"web_page: five runs played as the native program plays them; {screenshot} shows a game")
+    print(f"web_page: six runs played as the native program plays them; {screenshot} shows a game")
 
 
 main()

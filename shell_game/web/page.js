@@ -269,7 +269,8 @@ class Screen {
     add(node, text)
     {
         let lines = count_lines(text);
-        if (lines >= line_limit) {
+        // Past the limit by itself, the text starts the page: its first kept line starts within it.
+        if (lines > line_limit) {
             this.block.replaceChildren();
             this.pieces = [];
             this.lines = 0;
@@ -282,14 +283,17 @@ class Screen {
         while (this.lines > line_limit) {
             const oldest = this.pieces[0];
             const excess = this.lines - line_limit;
-            if (oldest.lines <= excess) {
+            // What follows a piece's last line end begins the next piece's first line.
+            const text_of_oldest = oldest.node.textContent;
+            if (oldest.lines < excess || (oldest.lines === excess && text_of_oldest.endsWith('\n'))) {
                 oldest.node.remove();
                 this.pieces.shift();
                 this.lines -= oldest.lines;
             } else {
-                oldest.node.textContent = after_lines(oldest.node.textContent, excess);
-                oldest.lines -= excess;
-                this.lines -= excess;
+                const dropped = Math.min(excess, oldest.lines);
+                oldest.node.textContent = after_lines(text_of_oldest, dropped);
+                oldest.lines -= dropped;
+                this.lines -= dropped;
             }
         }
         this.block.scrollTop = this.block.scrollHeight;
