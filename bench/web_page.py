@@ -27,7 +27,7 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 arguments = sys.argv[1:]
 short = arguments[:1] == ["--short"]
 page_folder, native_program = arguments[1:3] if short else arguments[:2]
-runs = 3 if short else 9
+runs = 3 if short else 25
 shuffles = 1000000
 
 # The page of the benchmark: the program on its own, its output discarded.
@@ -241,10 +241,11 @@ def main():
                   f"ratio {statistics.median(page_seconds) / native:.2f}")
 
             seconds, keys, longest, gap, before, memory = game_on_the_page(driver, address)
-            print(f"the same game shown on the page: {seconds:.3f} seconds; the page left its tasks waiting at "
-                  f"most {gap:.1f} ms; {keys} keys typed meanwhile, and the line that they made: the longest "
-                  f"waited {longest:.1f} ms; the page's memory at most {memory / 1e6:.1f} MB "
-                  f"({before / 1e6:.1f} MB as the count was typed)")
+            print(f"the same game shown on the page: {seconds:.3f} seconds, {keys} keys typed meanwhile")
+            print(f"  the longest that the page left its tasks waiting {gap:.1f} ms, and a key or the line that "
+                  f"the keys made {longest:.1f} ms; against 100 ms, ratio {max(gap, longest) / 100:.2f}")
+            print(f"  the page's memory at most {memory / 1e6:.1f} MB ({before / 1e6:.1f} MB as the count was "
+                  f"typed); against 100 MB, ratio {memory / 1e8:.2f}")
 
 
 main()

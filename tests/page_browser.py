@@ -35,9 +35,10 @@ def served(folder):
 
 
 @contextlib.contextmanager
-def chromium(path=None, width=1000, height=800):
-    """Headless Chromium with a profile of its own that talks to nothing but the pages it is given."""
-    path = path or shutil.which("chromium")
+def chromium():
+    """Headless Chromium from PATH, with a profile of its own, that talks to nothing but the pages it is
+    given."""
+    path = shutil.which("chromium")
     driver_path = shutil.which("chromedriver")
     if path is None or driver_path is None:
         raise SystemExit("page_browser: chromium and chromedriver must be on PATH")
@@ -53,7 +54,7 @@ def chromium(path=None, width=1000, height=800):
             "--disable-component-update",
             "--disable-sync",
             f"--user-data-dir={profile}",
-            f"--window-size={width},{height}",
+            "--window-size=1000,800",
         ]:
             options.add_argument(argument)
         # Chromium's sandbox refuses to run as root; a user's never needs this.
