@@ -282,15 +282,15 @@ def main():
         page.line(str(line_limit - 7))
         if not page.text().startswith("\tНапишите сколько раз вы хотите перемешать ящики: ".encode()):
             fail(f"the page's first line is not the shuffle prompt: {page.text()[:100]!r}")
-        page.interrupt()
+        page.interrupt(by_button=True)
 
-        # A game of a million shuffles: the page keeps its last lines, and still takes a guess.
+        # A game of a million shuffles: the page keeps its last lines, and still takes a guess, whose
+        # failure the program reports as it reports any other after all the turns that it gave the page.
         page.again()
         page.line("1")
         page.line("")
         page.line("1000000", seconds=120)
-        page.line("1")
-        page.interrupt(by_button=True)
+        page.line("один")
         second_seed = page.seed()
         if first_seed is None or second_seed is None or first_seed == second_seed:
             fail(f"two runs drew the seeds {first_seed} and {second_seed}")
