@@ -1,0 +1,251 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# Measures the web page in headless Chromium against what bounds it: the files served, gzipped, against
+# 150 KB; the load to the menu against the load of an empty page from the same server; a game of a
+# million shuffles with its output discarded against the native program's to /dev/null; and the same
+# game shown on the page, with how long a key waits for the page and how much memory the page takes.
+# `bench/web_page.py --short` does the same with fewer runs, to keep it working; it checks no figure.
+# Usage: bench/web_page.py [--short] PAGE_FOLDER NATIVE_PROGRAM
+# (Debian's /usr/bin/python3, for Debian's python3-selenium.)
+
+import gzip
+import os
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+from page_browser import chromium, served  # noqa: E402
+
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+arguments = sys.argv[1:]
+short = arguments[:1] == ["--short"]
+page_folder, native_program = arguments[1:3] if short else arguments[:2]
+runs = 3 if short else 25
+shuffles = 1000000
+
+# The page of the benchmark: the program on its own, its output discarded.
+discarding_page = """<!DOCTYPE html>
+<script type="module">
+import {start_run} from './shell_game.js';
+// Seconds from the shuffle count's line to the program's next read.
+window.time_game = shuffles => new Promise(resolve => {
+    const encoder = new TextEncoder();
+    let reads = 0, start = 0;
+    const run = start_run({
+        output() {},
+        report() {},
+        waiting() {
+            ++reads;
+            if (reads === 1) {
+                run.type(encoder.encode('1\\n\\n'));
+            } else if (reads === 2) {
+                start = performance.now();
+                run.type(encoder.encode(shuffles + '\\n'));
+            } else {
+                const seconds = (performance.now() - start) / 1000;
+                run.interrupt();
+                resolve(seconds);
+            }
+        },
+        ended() {},
+    });
+});
+</script>
+"""
+
+# Kept by the page from its start: when the menu was first on the screen, when the program waited, and
+# how long each key waited for the page to take it.
+page_watch = """
+window.waits = [];
+window.key_delays = [];  // [when the key came, how long it waited]
+window.key_times = [];
+// The empty page is on the screen at the frame after its load, as the page's menu is at the frame after
+// the program first waits.
+addEventListener('load', () => requestAnimationFrame(() => window.loaded = performance.now()));
+new MutationObserver(() => {
+    if (document.querySelector('main').dataset.state !== 'waiting')
+        return;
+    const waited = performance.now();
+    waits.push(waited);
+    window.menu_shown ?? requestAnimationFrame(() => window.menu_shown ??= performance.now());
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-state']});
+let key_time = 0;
+document.addEventListener('keydown', event => key_times.push(key_time = event.timeStamp), true);
+for (const taken of ['input', 'submit'])
+    document.addEventListener(taken, () => key_delays.push([key_time, performance.now() - key_time]));
+// From the line that starts a game to the program's next read, a chain of tasks, each queued as the one
+// before it runs: the longest gap between two of them is the longest that the page kept a key waiting.
+window.longest_gap = 0;
+window.watch_gaps = () => {
+    const reads = waits.length;
+    const channel = new MessageChannel();
+    let last = performance.now();
+    channel.port1.onmessage = () => {
+        const now = performance.now();
+        longest_gap = Math.max(longest_gap, now - last);
+        last = now;
+        if (waits.length === reads)
+            channel.port2.postMessage(null);
+    };
+    channel.port2.postMessage(null);
+};
+"""
+
+
+def median_spread(values):
+    return f"{statistics.median(values):.6f} ({min(values):.6f}-{max(values):.6f})"
+
+
+def files_served():
+    sizes = {}
+    for name in sorted(os.listdir(page_folder)):
+        with open(os.path.join(page_folder, name), "rb") as served_file:
+            sizes[name] = len(gzip.compress(served_file.read(), 9))
+    total = sum(sizes.values())
+    listed = ", ".join(f"{name} {size}" for name, size in sizes.items())
+    print(f"files served, gzipped: {total} bytes ({listed}); against 150 KB, ratio {total / 150000:.2f}")
+
+
+def native_seconds(count):
+    """The processor time of a run of the native program to the guess, with count shuffles: the
+    machine's other work does not count, as the game in the page has the processor to itself."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    subprocess.run(
+        [native_program], input=f"1\n\n{count}\n".encode(), stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL, env=dict(os.environ, LC_ALL="C.UTF-8"), timeout=60,
+    )
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
+
+
+def game_seconds(driver, address):
+    """The game in the page, its output discarded, and the native program's shuffles alone (a run with
+    a million of them less one with a single one), interleaved so that both see the same machine."""
+    driver.get(address + "discarding.html")
+    page, big, small = [], [], []
+    for _ in range(runs):
+        page.append(driver.execute_async_script("time_game(arguments[0]).then(arguments[1])", shuffles))
+        for _ in range(5):
+            big.append(native_seconds(shuffles))
+            small.append(native_seconds(1))
+    return page, statistics.median(big) - statistics.median(small), big, small
+
+
+def renderer_private_bytes(driver):
+    """The private memory of the largest renderer process of this browser: the page's own."""
+    children = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/stat") as stat:
+                parent = int(stat.read().rsplit(")", 1)[1].split()[1])
+            children.setdefault(parent, []).append(int(pid))
+        except (OSError, IndexError, ValueError):
+            continue
+    largest = 0
+    waiting = [driver.service.process.pid]
+    while waiting:
+        pid = waiting.pop()
+        waiting += children.get(pid, [])
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
+                if b"--type=renderer" not in cmdline.read():
+                    continue
+            with open(f"/proc/{pid}/smaps_rollup") as rollup:
+                private = sum(
+                    int(line.split()[1]) * 1024 for line in rollup if line.startswith(("Private_Clean", "Private_Dirty"))
+                )
+            largest = max(largest, private)
+        except OSError:
+            continue
+    return largest
+
+
+def load_times(driver, address):
+    """The loads of an empty page and of the page to its menu, interleaved, in seconds."""
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    empty, menu = [], []
+    for _ in range(runs):
+        for name, times, shown in [("empty.html", empty, "loaded"), ("index.html", menu, "menu_shown")]:
+            driver.get(address + name)
+            while (at := driver.execute_script(f"return window.{shown}")) is None:
+                time.sleep(0.005)
+            times.append(at / 1000)
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+    return empty, menu
+
+
+def game_on_the_page(driver, address):
+    """The game shown on the page, with keys typed all through it; then the line that they make."""
+    driver.get(address + "index.html")
+    field = driver.find_element(By.ID, "input")
+
+    def state():
+        return driver.find_element(By.TAG_NAME, "main").get_attribute("data-state")
+
+    def wait_for_the_program():
+        while state() != "waiting":
+            time.sleep(0.005)
+
+    for line in ["1", ""]:
+        wait_for_the_program()
+        field.send_keys(line, Keys.ENTER)
+    wait_for_the_program()
+    waits_before = len(driver.execute_script("return waits"))
+    delays_before = len(driver.execute_script("return key_delays"))
+    driver.execute_script("watch_gaps()")
+    at_the_count = memory = renderer_private_bytes(driver)
+    # The count, then keys typed one after another, each sent once the page has taken the one before: the
+    # guess, typed while the shuffles go by.
+    field.send_keys(str(shuffles), Keys.ENTER, "1" * 100)
+    while len(driver.execute_script("return waits")) == waits_before:
+        memory = max(memory, renderer_private_bytes(driver))
+    memory = max(memory, renderer_private_bytes(driver))
+    field.send_keys(Keys.ENTER)
+    wait_for_the_program()
+    memory = max(memory, renderer_private_bytes(driver))
+    started, ended, delays = driver.execute_script(
+        "return [key_times[arguments[1] + 7], waits[arguments[0]], key_delays.slice(arguments[1])]",
+        waits_before, delays_before)
+    during = [delay for at, delay in delays if started < at < ended]
+    return (ended - started) / 1000, len(during), max(delay for _, delay in delays), \
+        driver.execute_script("return longest_gap"), at_the_count, memory
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        shutil.copytree(page_folder, folder, dirs_exist_ok=True)
+        with open(os.path.join(folder, "empty.html"), "w") as empty:
+            empty.write("<!DOCTYPE html>\n<title></title>\n")
+        with open(os.path.join(folder, "discarding.html"), "w") as discarding:
+            discarding.write(discarding_page)
+        files_served()
+        with served(folder) as address, chromium() as driver:
+            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": page_watch})
+            empty, menu = load_times(driver, address)
+            print(f"load, {runs} interleaved runs: median (min-max) seconds")
+            print(f"  empty page {median_spread(empty)}  page to its menu {median_spread(menu)}  "
+                  f"ratio {statistics.median(menu) / statistics.median(empty):.2f}")
+
+            page_seconds, native, big, small = game_seconds(driver, address)
+            print(f"a game of {shuffles} shuffles, output discarded: median (min-max) seconds")
+            print(f"  in the page {median_spread(page_seconds)}  native to /dev/null {native:.6f} "
+                  f"(run to the guess {median_spread(big)} less one of 1 shuffle {median_spread(small)})  "
+                  f"ratio {statistics.median(page_seconds) / native:.2f}")
+
+            seconds, keys, longest, gap, before, memory = game_on_the_page(driver, address)
+            print(f"the same game shown on the page: {seconds:.3f} seconds, {keys} keys typed meanwhile")
+            print(f"  the longest that the page left its tasks waiting {gap:.1f} ms, and a key or the line that "
+                  f"the keys made {longest:.1f} ms; against 100 ms, ratio {max(gap, longest) / 100:.2f}")
+            print(f"  the page's memory at most {memory / 1e6:.1f} MB ({before / 1e6:.1f} MB as the count was "
+                  f"typed); against 100 MB, ratio {memory / 1e8:.2f}")
+
+
+main()

@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# Plays the web page in headless Chromium as a player would, with the keyboard and the buttons, and
+# checks that its text is, byte for byte, what the native program writes for the same lines with the
+# seed that the page drew, the lines typed shown where a console's echo shows them. Then: a new run
+# draws a new seed from the browser's generator, a game of a million shuffles ends with the page still
+# answering, the page fits a phone's screen, and a host without the program's file gets a page that says
+# so. Saves a screenshot of the page in the middle of a game.
+# Usage: tests/web_page.py PAGE_FOLDER NATIVE_PROGRAM FIXED_SEED_LIBRARY SCREENSHOT
+# (Debian's /usr/bin/python3, for Debian's python3-selenium.)
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from page_browser import chromium, served  # noqa: E402
+
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+page_folder, native_program, fixed_seed_library, screenshot = sys.argv[1:5]
+
+# The page keeps this many lines, the oldest dropped first.
+line_limit = 5000
+end_of_input_report = "shell_game: ввод закончился\n".encode()
+
+
+def fail(message):
+    print(f"web_page: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def native(fed, seed):
+    """The native program's output, report and status for the input fed, then the end of the input."""
+    environment = dict(os.environ, LC_ALL="C.UTF-8")
+    if seed is not None:
+        environment.update(LD_PRELOAD=os.path.abspath(fixed_seed_library), SHELL_GAME_TEST_SEED=seed.hex())
+    done = subprocess.run([native_program], input=fed, capture_output=True, env=environment, timeout=60)
+    return done.stdout, done.stderr, done.returncode
+
+
+def ended_text(status):
+    if status == 130:
+        return "Игра прервана (Ctrl+C), код завершения 130."
+    return f"Игра окончена, код завершения {status}."
+
+
+def last_lines(text):
+    """What the page keeps of text: its last line_limit lines."""
+    excess = text.count(b"\n") - line_limit
+    at = -1
+    for _ in range(max(excess, 0)):
+        at = text.index(b"\n", at + 1)
+    return text[at + 1 :]
+
+
+def state(driver):
+    return driver.find_element(By.TAG_NAME, "main").get_attribute("data-state")
+
+
+def settle(driver, seconds=30):
+    """Waits until the program waits for input or has ended, and gives which."""
+    deadline = time.monotonic() + seconds
+    while (now := state(driver)) not in ("waiting", "ended"):
+        if time.monotonic() > deadline:
+            fail(f"the page is still {now} after {seconds} seconds")
+        time.sleep(0.02)
+    return now
+
+
+class Page:
+    """The page, and the runs of the program on it as the player sees them."""
+
+    def __init__(self, driver, address):
+        self.driver = driver
+        # Every seed that the page draws, recorded as it leaves the browser's own generator.
+        driver.execute_cdp_cmd(
+            "Page.addScriptToEvaluateOnNewDocument",
+            {
+                "source": """
+                    window.seeds_drawn = [];
+                    const draw = crypto.getRandomValues.bind(crypto);
+                    crypto.getRandomValues = array => {
+                        draw(array);
+                        const bytes = new Uint8Array(array.buffer, array.byteOffset, array.byteLength);
+                        seeds_drawn.push(Array.from(bytes));
+                        return array;
+                    };"""
+            },
+        )
+        driver.get(address + "index.html")
+        self.input = driver.find_element(By.ID, "input")
+        self.seeds_before = 0
+        self.start_run()
+
+    def start_run(self):
+        self.fed = b""
+        self.transcript = b""
+        self.shown = b""  # the native program's output for what was fed
+        self.status = None
+        self.seeds_before = len(self.driver.execute_script("return seeds_drawn"))
+
+    def text(self):
+        return self.driver.find_element(By.ID, "output").get_attribute("textContent").encode()
+
+    def seed(self):
+        """The seed of this run, once it has been drawn."""
+        seeds = self.driver.execute_script("return seeds_drawn")[self.seeds_before :]
+        if len(seeds) > 1 or any(len(seed) != 8 for seed in seeds):
+            fail(f"a run drew more than one 64-bit seed: {seeds}")
+        return bytes(seeds[0]) if seeds else None
+
+    def check(self, what, input_ended=False, seconds=30):
+        """The page shows what the native program showed, with the same seed, for the same input."""
+        state = settle(self.driver, seconds)
+        # A line not yet ended is still being read, so the program has shown nothing more.
+        if self.status is None and (input_ended or self.fed[-1:] in (b"", b"\n")):
+            stdout, stderr, status = native(self.fed, self.seed())
+            if not stdout.startswith(self.shown):
+                fail(f"after {what}, the native program's output does not go on from what it showed before")
+            self.transcript += stdout[len(self.shown) :]
+            self.shown = stdout
+            # Unless the input has ended, a run that the end of the input ends was waiting for more.
+            if input_ended or stderr != end_of_input_report:
+                self.transcript += stderr
+                self.status = status
+        expected = "waiting" if self.status is None else "ended"
+        if state != expected:
+            fail(f"after {what}, the page is {state}, not {expected}")
+        text, expected_text = self.text(), last_lines(self.transcript)
+        if text != expected_text:
+            at = next((k for k, pair in enumerate(zip(text, expected_text)) if pair[0] != pair[1]), len(text))
+
+            def around(shown):
+                return repr(shown[max(at - 300, 0) : at + 300].decode(errors="replace"))
+
+            fail(f"after {what}, the page shows\n{around(text)}\nwhere the native program shows\n"
+                 f"{around(expected_text)}")
+        if self.status is not None:
+            shown_status = self.driver.find_element(By.ID, "status").text
+            if shown_status != ended_text(self.status):
+                fail(f"after {what}, the page says {shown_status!r}, not {ended_text(self.status)!r}")
+
+    def line(self, line, seconds=30):
+        """Types a line and Enter."""
+        self.input.send_keys(line, Keys.ENTER)
+        self.fed += line.encode() + b"\n"
+        self.transcript += line.encode() + b"\n"
+        self.check(f"the line {line!r}", seconds=seconds)
+
+    def ctrl(self, key):
+        ActionChains(self.driver).key_down(Keys.CONTROL).send_keys(key).key_up(Keys.CONTROL).perform()
+
+    def end_input(self, by_button=False):
+        """Ctrl+D or its button, on an empty input line: the end of the input."""
+        if by_button:
+            self.driver.find_element(By.ID, "end-input").click()
+        else:
+            self.ctrl("d")
+        self.check("the end of the input", input_ended=True)
+
+    def part(self, text):
+        """Ctrl+D on a line typed so far: it goes to the program without a line end, as a terminal
+        sends it."""
+        self.input.send_keys(text)
+        self.ctrl("d")
+        self.fed += text.encode()
+        self.transcript += text.encode()
+        self.check(f"{text!r} and Ctrl+D")
+
+    def interrupt(self, by_button=False):
+        """Ctrl+C or its button: the run ends at once, as the console's interrupt ends it."""
+        if by_button:
+            self.driver.find_element(By.ID, "interrupt").click()
+        else:
+            self.ctrl("c")
+        self.transcript += b"^C\n"
+        self.status = 130
+        self.check("the interrupt")
+
+    def again(self):
+        """A new run, by the button that has the focus once a run has ended: Enter presses it."""
+        focused = self.driver.switch_to.active_element
+        if focused.get_attribute("id") != "again":
+            fail(f"the ended run leaves the focus on {focused.get_attribute('outerHTML')}, not on its button")
+        focused.send_keys(Keys.ENTER)
+        self.start_run()
+        self.check("the start of a new run")
+        if self.driver.switch_to.active_element.get_attribute("id") != "input":
+            fail("a new run does not give the focus to the input line")
+
+
+def check_page_fits_a_phone(driver):
+    metrics = {"width": 360, "height": 740, "deviceScaleFactor": 3, "mobile": True}
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", metrics)
+    fits = driver.execute_script(
+        """const output = document.getElementById('output');
+           return [window.innerWidth, document.documentElement.scrollWidth <= window.innerWidth,
+                   output.scrollWidth > output.clientWidth];"""
+    )
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    if fits != [360, True, True]:
+        fail(f"on a phone, the page fits and its output scrolls sideways: {fits}, not [360, True, True]")
+
+
+def check_a_page_without_its_program(driver):
+    """A host that lacks shell_game.wasm: the page says why there is no game, and once the file is
+    there, a new run fetches it again and plays."""
+    with tempfile.TemporaryDirectory() as folder:
+        for name in os.listdir(page_folder):
+            if name != "shell_game.wasm":
+                shutil.copy(os.path.join(page_folder, name), folder)
+        with served(folder) as address:
+            driver.get(address + "index.html")
+            if settle(driver) != "ended":
+                fail("a page without its program does not end its run")
+            shown = driver.find_element(By.ID, "status").text
+            if not shown.startswith("Игра остановлена ошибкой страницы: Error: shell_game.wasm: 404"):
+                fail(f"a page without its program says {shown!r}")
+            shutil.copy(os.path.join(page_folder, "shell_game.wasm"), folder)
+            driver.switch_to.active_element.send_keys(Keys.ENTER)
+            if settle(driver) != "waiting":
+                fail("a new run does not fetch the program again once it is there")
+
+
+def main():
+    with served(page_folder) as address, chromium() as driver:
+        page = Page(driver, address)
+        if driver.find_element(By.TAG_NAME, "html").get_attribute("lang") != "ru":
+            fail('the page is not marked lang="ru"')
+        if driver.switch_to.active_element.get_attribute("id") != "input":
+            fail("the input line does not have the focus at start")
+
+        # The start-up screen, told to a screen reader as the program waits.
+        page.check("the start")
+        announcer = driver.find_element(By.ID, "announcer")
+        if announcer.get_attribute("aria-live") != "polite":
+            fail("the announcements are not a polite live region")
+        if announcer.get_attribute("textContent").encode() != page.transcript:
+            fail(f"the start-up screen is not announced: {announcer.get_attribute('textContent')!r}")
+        check_page_fits_a_phone(driver)
+
+        # A game of three shuffles, a guess, and the end of the input at the next game's start.
+        for line in ["1", "", "3"]:
+            page.line(line)
+        driver.save_screenshot(screenshot)
+        page.line("2")
+        page.line("")
+        page.end_input()
+        first_seed = page.seed()
+
+        # A choice that the menu lacks, then a line that is not a number.
+        page.again()
+        page.line("7")
+        page.line("три")
+
+        # Interrupted at a game's start prompt, before any seed is drawn.
+        page.again()
+        page.line("1")
+        page.interrupt()
+        if page.seed() is not None:
+            fail("a run drew a seed before its first game began")
+
+        # A choice typed in two pieces, the second ended by the end of the input, as a terminal
+        # sends them: the last line has no line end.
+        page.again()
+        page.part("0")
+        page.part("2")
+        page.end_input(by_button=True)
+
+        # A game whose shuffles push the first lines off the page just as far as the line that asks for
+        # them, begun by its prompt and ended by the line typed: 19 lines come before that line, and 6
+        # after the shuffles.
+        page.again()
+        page.line("1")
+        page.line("")
+        page.line(str(line_limit - 7))
+        if not page.text().startswith("\tНапишите сколько раз вы хотите перемешать ящики: ".encode()):
+            fail(f"the page's first line is not the shuffle prompt: {page.text()[:100]!r}")
+        page.interrupt(by_button=True)
+
+        # A game of a million shuffles: the page keeps its last lines, and still takes a guess, whose
+        # failure the program reports as it reports any other after all the turns that it gave the page.
+        page.again()
+        page.line("1")
+        page.line("")
+        page.line("1000000", seconds=120)
+        page.line("один")
+        second_seed = page.seed()
+        if first_seed is None or second_seed is None or first_seed == second_seed:
+            fail(f"two runs drew the seeds {first_seed} and {second_seed}")
+        check_a_page_without_its_program(driver)
+    print(f"web_page: six runs played as the native program plays them; {screenshot} shows a game")
+
+
+main()
