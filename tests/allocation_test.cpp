@@ -2,6 +2,7 @@
 // The built program when memory runs out at any allocation of a short run, start-up and the report
 // included: it ends with the report and status 1, or as if nothing had failed, and never aborts.
 
+#include "build_kind.h"
 #include "locales.h"
 #include "player.h"
 #include "transcript.h"
@@ -19,19 +20,6 @@
 namespace {
 
 using namespace transcript;
-
-// The same checks as the program's, for the tests that build with it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
-#else
-constexpr bool address_sanitizer = false;
-#endif
 
 struct ShortRun {
     std::string locale;
@@ -80,13 +68,12 @@ private:
 
 TEST(AllocationFailing, EndsWithTheReportOrAsIfNothingFailed)
 {
-    if (address_sanitizer)
+    if (build_kind::address_sanitizer)
         GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's, which the shim wraps";
-#ifdef SHELL_GAME_EMULATOR
-    GTEST_SKIP() << "qemu-user would load the shim, built for the target, into itself";
-#endif
-    const std::string ended = "shell_game: ввод закончился\n";
-    const std::string no_x = "shell_game: ожидалось целое число, а введено «x»\n";
+    if (build_kind::emulated)
+        GTEST_SKIP() << "qemu-user would load the shim, built for the target, into itself";
+    const std::string ended = report_line(input_ended);
+    const std::string no_x = report_line(not_a_number + "«x»");
     const ShortRun runs[] = {
         {"C.UTF-8", "UTF-8", "2\n", 0, startup_screen + menu_prompt, ""},
         {"C.UTF-8", "UTF-8", "1\n\n3\n1\n\n", 1, rules + start_prompt, ended},
@@ -94,7 +81,7 @@ TEST(AllocationFailing, EndsWithTheReportOrAsIfNothingFailed)
         {"ru_RU.KOI8-R", "KOI8-R", "2\n", 0, startup_screen + menu_prompt, ""},
         {"ru_RU.KOI8-R", "KOI8-R", "1\n\n3\nx\n", 1, closed_boxes + question, no_x},
     };
-    const std::string out_of_memory = "shell_game: не хватило памяти\n";
+    const std::string memory_ran_out = report_line(out_of_memory);
     const FailingShim shim;
     for (const ShortRun& run : runs) {
         SCOPED_TRACE(run.locale + ", input " + testing::PrintToString(run.input));
@@ -117,7 +104,7 @@ TEST(AllocationFailing, EndsWithTheReportOrAsIfNothingFailed)
             const Outcome outcome = shim.play(run, failing);
             const bool reported =
                 outcome.status == 1 &&
-                (outcome.errors == converted(out_of_memory, run.codeset) || outcome.errors == out_of_memory);
+                (outcome.errors == converted(memory_ran_out, run.codeset) || outcome.errors == memory_ran_out);
             EXPECT_TRUE(reported || as_if_nothing_failed(outcome))
                 << "status " << outcome.status << ", errors " << outcome.errors;
         }

@@ -145,8 +145,8 @@ TEST(Console, BeginsAReportAfterAPromptOnATerminalWithALineEnd)
         channel.terminal = terminal;
         shell_game::RandomSource random(3);
         EXPECT_EQ(shell_game::run_program(channel, random), 1);
-        EXPECT_EQ(channel.reports,
-                  std::vector<std::string>{(terminal ? "\n" : "") + std::string("shell_game: ввод закончился")});
+        EXPECT_EQ(channel.reports, std::vector<std::string>{(terminal ? "\n" : "") +
+                                                            transcript::reported(transcript::input_ended)});
     }
 }
 
@@ -222,7 +222,8 @@ TEST(Console, ReportsThroughTheRunsConversion)
     };
     EXPECT_EQ(shell_game::run_program(channel, random, make_conversion), 1);
     EXPECT_EQ(channel.output, "[" + transcript::startup_screen + "][" + transcript::menu_prompt + "]");
-    EXPECT_EQ(channel.reports, std::vector<std::string>{"<shell_game: ожидалось целое число, а введено «x»>"});
+    EXPECT_EQ(channel.reports,
+              std::vector<std::string>{"<" + transcript::reported(transcript::not_a_number + "«x»") + ">"});
 }
 
 }  // namespace

@@ -115,8 +115,7 @@ TEST_P(InConsole, ReportsInTheConsolesEncoding)
                      ? std::string(1, static_cast<char>(byte))
                      : std::string("\\x") + hex[byte >> 4] + hex[byte & 0xfu];
     }
-    expect_streams(outcome, console, startup_screen + menu_prompt,
-                   "shell_game: ожидалось целое число, а введено «" + shown + "»\n");
+    expect_streams(outcome, console, startup_screen + menu_prompt, report_line(not_a_number + "«" + shown + "»"));
     EXPECT_NE(outcome.errors.find(" " + console.quote + shown.substr(0, 1)), std::string::npos);
 }
 
@@ -247,7 +246,7 @@ TEST(Report, ConvertsALongReportWhole)
         tenths += "⅒";
     const Outcome outcome = play(tenths + "\n", launch_in(console));
     const std::string shown = tenths.substr(0, 40 * std::string("⅒").size());
-    const std::string report = "shell_game: ожидалось целое число, а введено «" + shown + "…»\n";
+    const std::string report = report_line(not_a_number + "«" + shown + "…»");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.errors, converted(report, console.codeset, locales().load(console.locale)));
 }
@@ -285,7 +284,7 @@ TEST(Report, GivesTheReasonOfAStreamErrorInTheConsolesEncoding)
             EXPECT_EQ(outcome.status, 1);
             std::vector<std::string> reports;
             for (const char* reason : {std::strerror(error), strerror_l(error, russian)}) {
-                const std::string report = "shell_game: " + what + ": " + reason + "\n";
+                const std::string report = report_line(what + ": " + reason);
                 reports.push_back(converted(report, console.codeset, locales().load(console.locale)));
             }
             EXPECT_NE(std::find(reports.begin(), reports.end(), outcome.errors), reports.end()) << outcome.errors;

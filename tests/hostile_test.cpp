@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The built program against input and output that a careless script or a hostile player may give it.
 
+#include "build_kind.h"
 #include "expectations.h"
 #include "player.h"
 #include "transcript.h"
@@ -18,32 +19,14 @@
 namespace {
 
 using namespace transcript;
+using build_kind::address_sanitizer;
+using build_kind::emulated;
 using expectations::ends_with;
 using expectations::starts_with;
 
 const std::string ended = report_line(input_ended);
 const std::string no_number = reported(not_a_number);
 const std::string broken_pipe = report_line(cannot_write + "Broken pipe");
-
-// Whether the program, built with the same flags as the tests, runs under AddressSanitizer.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool address_sanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool address_sanitizer = true;
-#else
-constexpr bool address_sanitizer = false;
-#endif
-#else
-constexpr bool address_sanitizer = false;
-#endif
-
-// Whether the program runs under qemu-user, whose address space is the emulator's.
-#ifdef SHELL_GAME_EMULATOR
-constexpr bool emulated = true;
-#else
-constexpr bool emulated = false;
-#endif
 
 // The line is held once, in a buffer that grows by doubling, so the program's peak stays under twice
 // the line and the little that it needs besides, 16 MiB: at 40 MiB its buffer holds 64 MiB, at 100 MiB
@@ -246,7 +229,7 @@ TEST(Hostile, ReportsMemoryRunningOut)
     }
     player.end_input();
     EXPECT_EQ(player.finish(), 1);
-    EXPECT_EQ(player.errors(), "shell_game: не хватило памяти\n");
+    EXPECT_EQ(player.errors(), report_line(out_of_memory));
 }
 
 // Under `ulimit -f` the last write before a read stops part way: the write that follows it must fail

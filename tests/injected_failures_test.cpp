@@ -3,6 +3,7 @@
 // refused or short seed is reported, a missing getrandom falls back to /dev/urandom, and every
 // interrupted call is made again.
 
+#include "build_kind.h"
 #include "traced.h"
 #include "transcript.h"
 
@@ -41,12 +42,11 @@ using namespace transcript;
 
 TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
 {
-#ifdef SHELL_GAME_EMULATOR
-    GTEST_SKIP() << "strace would make qemu-user's own calls fail, which seed and load the emulator";
-#endif
+    if (build_kind::emulated)
+        GTEST_SKIP() << "strace would make qemu-user's own calls fail, which seed and load the emulator";
     const std::string screen = startup_screen + menu_prompt;
-    const std::string no_seed = "shell_game: не удалось получить случайное зерно: ";
-    const std::string ended = "shell_game: ввод закончился\n";
+    const std::string seed_refused = reported(no_seed);
+    const std::string ended = report_line(input_ended);
     const std::string urandom = "openat(AT_FDCWD, \"/dev/urandom\"";
     struct Case {
         std::string name;
@@ -66,7 +66,7 @@ TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
          {},
          1,
          rules + start_prompt,
-         no_seed + "Operation not permitted\n",
+         seed_refused + "Operation not permitted\n",
          ""},
         {"seed short",
          "1\n\n",
@@ -74,7 +74,7 @@ TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
          {},
          1,
          rules + start_prompt,
-         no_seed + "Input/output error\n",
+         seed_refused + "Input/output error\n",
          ""},
         {"no getrandom",
          "1\n\n0\n1\n\n",
@@ -86,14 +86,7 @@ TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
          urandom},
         {"reads interrupted", "2\n", {}, {"read(0,"}, 0, screen, "", ""},
         {"writes interrupted", "2\n", {}, {"write(1,"}, 0, screen, "", ""},
-        {"report interrupted",
-         "x\n",
-         {},
-         {"write(2,"},
-         1,
-         screen,
-         "shell_game: ожидалось целое число, а введено «x»\n",
-         ""},
+        {"report interrupted", "x\n", {}, {"write(2,"}, 1, screen, report_line(not_a_number + "«x»"), ""},
     };
     for (const Case& run : cases) {
         SCOPED_TRACE(run.name);

@@ -275,11 +275,11 @@ TEST(RandomSource, TakesOnlyAWholeSeed)
         int times_asked;
         std::string report;
     };
-    const std::string no_seed = "shell_game: не удалось получить случайное зерно: ";
+    const std::string seed_refused = transcript::reported(transcript::no_seed);
     const Case cases[] = {
-        {"short", short_seed, 1, no_seed + "Input/output error"},
-        {"refused", refused_seed, 1, no_seed + "Operation not permitted"},
-        {"interrupted", seed_interrupted_once, 2, "shell_game: ввод закончился"},
+        {"short", short_seed, 1, seed_refused + "Input/output error"},
+        {"refused", refused_seed, 1, seed_refused + "Operation not permitted"},
+        {"interrupted", seed_interrupted_once, 2, transcript::reported(transcript::input_ended)},
     };
     const std::string opening =
         transcript::startup_screen + transcript::menu_prompt + transcript::rules + transcript::start_prompt;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Checks that everything naming the release names the one that CMakeLists.txt gives: the files kept by
-# hand (NEWS.md, debian/changelog, the RPM spec), those made from templates in BUILD_DIR (the manual
+# hand (NEWS.md, debian/changelog, the RPM recipe), those made from templates in BUILD_DIR (the manual
 # pages, the listing with NEWS.md's notes, the CPack changelog) and the Windows texts' templates.
 # Usage: tests/release.sh SOURCE_DIR BUILD_DIR VERSION DATE
 set -eu
@@ -27,9 +27,9 @@ changelog=$source/debian/changelog
 stamp=$(sed -n '/^ -- /{s/^ -- .*>  //p;q}' "$changelog")
 [ "$(day_of "$stamp")" = "$date" ] || fail "debian/changelog's newest entry is of $stamp, not $date"
 
-spec=$source/shell-game.spec
-[ "$(sed -n 's/^Version: *//p' "$spec")" = "$version" ] || fail "shell-game.spec gives another Version"
-entry=$(sed -n '/^%changelog/{n;p;q}' "$spec")
+recipe=$source/shell-game.spec
+[ "$(sed -n 's/^Version: *//p' "$recipe")" = "$version" ] || fail "shell-game.spec gives another Version"
+entry=$(sed -n '/^%changelog/{n;p;q}' "$recipe")
 case $entry in
 "* "*" - $version-1") ;;
 *) fail "shell-game.spec's newest changelog entry is not for $version-1: $entry" ;;

@@ -124,6 +124,8 @@ struct Game {
 inline const std::string input_ended = "ввод закончился";
 inline const std::string not_a_number = "ожидалось целое число, а введено ";  // then the line, quoted
 inline const std::string cannot_write = "не удалось вывести текст: ";         // then the reason
+inline const std::string no_seed = "не удалось получить случайное зерно: ";   // then the reason
+inline const std::string out_of_memory = "не хватило памяти";
 
 // A report as the program hands it to standard error, with its name in front.
 [[nodiscard]] inline std::string reported(std::string_view what)

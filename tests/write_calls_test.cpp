@@ -56,7 +56,7 @@ TEST(WriteCalls, MakeAReportOneWrite)
 {
     Outcome outcome;
     const auto calls = traced_calls("x\n", {}, outcome);
-    EXPECT_EQ(outcome.errors, "shell_game: ожидалось целое число, а введено «x»\n");
+    EXPECT_EQ(outcome.errors, report_line(not_a_number + "«x»"));
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
                             [](const std::string& call) { return call.starts_with("write(2,"); }),
               1);
