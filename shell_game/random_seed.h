@@ -14,7 +14,7 @@ using SeedSource = int(std::uint64_t& seed);
 using RandomBytes = long (*)(void* buffer, std::size_t size);
 
 // A seed from such a source, asked again when interrupted: gives 0, or the errno value that kept a whole
-// seed from coming, EIO for a short answer.
+// seed from coming, EIO for a short answer. On POSIX only, whose system_seed asks getrandom through it.
 [[nodiscard]] int seed_from(RandomBytes source, std::uint64_t& seed);
 
 // The operating system's own generator, asked once: it differs from run to run, and it is there from
