@@ -28,7 +28,9 @@ list(GET weekday_names ${weekday} weekday_name)
 list(GET month_names ${month_index} month_name)
 set(release_time "${weekday_name}, ${release_day} ${month_name} ${release_year} 00:00:00 +0000")
 
-# The newest release's notes in NEWS.md, a point to a line, as the items of the listing's release.
+# The newest release's notes in NEWS.md, a point to a line, as the items of the listing's release; an
+# edit of NEWS.md configures the build again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS NEWS.md)
 file(STRINGS NEWS.md news)
 set(release_notes)
 set(in_newest OFF)
