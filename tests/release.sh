@@ -28,14 +28,14 @@ stamp=$(sed -n '/^ -- /{s/^ -- .*>  //p;q}' "$changelog")
 [ "$(day_of "$stamp")" = "$date" ] || fail "debian/changelog's newest entry is of $stamp, not $date"
 
 recipe=$source/shell-game.spec
-[ "$(sed -n 's/^Version: *//p' "$recipe")" = "$version" ] || fail "shell-game.spec gives another Version"
+[ "$(sed -n 's/^Version: *//p' "$recipe")" = "$version" ] || fail "the RPM recipe gives another Version"
 entry=$(sed -n '/^%changelog/{n;p;q}' "$recipe")
 case $entry in
 "* "*" - $version-1") ;;
-*) fail "shell-game.spec's newest changelog entry is not for $version-1: $entry" ;;
+*) fail "the RPM recipe's newest changelog entry is not for $version-1: $entry" ;;
 esac
 stamp=$(echo "$entry" | cut -d ' ' -f 2-5)
-[ "$(day_of "$stamp")" = "$date" ] || fail "shell-game.spec's newest changelog entry is of $stamp, not $date"
+[ "$(day_of "$stamp")" = "$date" ] || fail "the RPM recipe's newest changelog entry is of $stamp, not $date"
 
 for page in shell_game.6 shell_game.ru.6; do
     grep -q "^\.TH SHELL_GAME 6 $date \"shell_game $version\" " "$build/$page" ||

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Builds the game as Fedora builds it, from the release tarball with shell-game.spec and rpmbuild (with
+# Builds the game as Fedora builds it, from the release tarball with its RPM recipe and rpmbuild (with
 # tests/rpm_macros for what Debian's rpm lacks of Fedora's), runs rpmlint on the packages with Fedora's
 # settings (no error; the warnings left, and why, are in README.md's Packaging section), and installs the
 # package into a scratch root to check its files, their modes and the installed tree. A CPack RPM in
