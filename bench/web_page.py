@@ -4,7 +4,9 @@
 # 150 KB; the load to the menu against the load of an empty page from the same server; a game of a
 # million shuffles with its output discarded against the native program's to /dev/null; and the same
 # game shown on the page, with how long a key waits for the page and how much memory the page takes.
-# `bench/web_page.py --short` does the same with fewer runs, to keep it working; it checks no figure.
+# `bench/web_page.py --short` does the same with fewer runs, to keep it working; it checks no figure. A
+# full run also writes what it prints to bench/web_figures.txt, the figures of record that HACKING.md
+# points to, rewritten whole once the run is over.
 # Usage: bench/web_page.py [--short] PAGE_FOLDER NATIVE_PROGRAM
 # (Debian's /usr/bin/python3, for Debian's python3-selenium.)
 
@@ -18,7 +20,7 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from page_browser import chromium, served  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -28,6 +30,14 @@ arguments = sys.argv[1:]
 short = arguments[:1] == ["--short"]
 page_folder, native_program = arguments[1:3] if short else arguments[:2]
 runs = 3 if short else 25
+figures_file = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_figures.txt")
+reported = []
+
+
+def report(line):
+    """Prints a line of the report and keeps it for the figures file."""
+    print(line, flush=True)
+    reported.append(line)
 shuffles = 1000000
 
 # The page of the benchmark: the program on its own, its output discarded.
@@ -110,7 +120,7 @@ def files_served():
             sizes[name] = len(gzip.compress(served_file.read(), 9))
     total = sum(sizes.values())
     listed = ", ".join(f"{name} {size}" for name, size in sizes.items())
-    print(f"files served, gzipped: {total} bytes ({listed}); against 150 KB, ratio {total / 150000:.2f}")
+    report(f"files served, gzipped: {total} bytes ({listed}); against 150 KB, ratio {total / 150000:.2f}")
 
 
 def native_seconds(count):
@@ -219,6 +229,24 @@ def game_on_the_page(driver, address):
         driver.execute_script("return longest_gap"), at_the_count, memory
 
 
+def os_name():
+    """The system's name, as /etc/os-release gives it."""
+    with open("/etc/os-release") as release:
+        for line in release:
+            if line.startswith("PRETTY_NAME="):
+                return line.split("=", 1)[1].strip().strip('"')
+    return "unknown system"
+
+
+def processor():
+    """The processor's model, as /proc/cpuinfo gives it."""
+    with open("/proc/cpuinfo") as info:
+        for line in info:
+            if line.startswith("model name"):
+                return line.split(":", 1)[1].strip()
+    return "unknown processor"
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         shutil.copytree(page_folder, folder, dirs_exist_ok=True)
@@ -226,26 +254,36 @@ def main():
             empty.write("<!DOCTYPE html>\n<title></title>\n")
         with open(os.path.join(folder, "discarding.html"), "w") as discarding:
             discarding.write(discarding_page)
-        files_served()
         with served(folder) as address, chromium() as driver:
+            emscripten = subprocess.run(["emcc", "--version"], capture_output=True, text=True,
+                                        check=True).stdout.splitlines()[0]
+            report(f"system: {os_name()}, {emscripten}, Chromium {driver.capabilities['browserVersion']}, "
+                   f"{time.strftime('%Y-%m-%d', time.gmtime())}")
+            report(f"machine: {os.cpu_count()} cores, {processor()}")
+            report("")
+            files_served()
             driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": page_watch})
             empty, menu = load_times(driver, address)
-            print(f"load, {runs} interleaved runs: median (min-max) seconds")
-            print(f"  empty page {median_spread(empty)}  page to its menu {median_spread(menu)}  "
-                  f"ratio {statistics.median(menu) / statistics.median(empty):.2f}")
+            report(f"load, {runs} interleaved runs: median (min-max) seconds")
+            report(f"  empty page {median_spread(empty)}  page to its menu {median_spread(menu)}  "
+                   f"ratio {statistics.median(menu) / statistics.median(empty):.2f}")
 
             page_seconds, native, big, small = game_seconds(driver, address)
-            print(f"a game of {shuffles} shuffles, output discarded: median (min-max) seconds")
-            print(f"  in the page {median_spread(page_seconds)}  native to /dev/null {native:.6f} "
-                  f"(run to the guess {median_spread(big)} less one of 1 shuffle {median_spread(small)})  "
-                  f"ratio {statistics.median(page_seconds) / native:.2f}")
+            report(f"a game of {shuffles} shuffles, output discarded: median (min-max) seconds")
+            report(f"  in the page {median_spread(page_seconds)}  native to /dev/null {native:.6f} "
+                   f"(run to the guess {median_spread(big)} less one of 1 shuffle {median_spread(small)})  "
+                   f"ratio {statistics.median(page_seconds) / native:.2f}")
 
             seconds, keys, longest, gap, before, memory = game_on_the_page(driver, address)
-            print(f"the same game shown on the page: {seconds:.3f} seconds, {keys} keys typed meanwhile")
-            print(f"  the longest that the page left its tasks waiting {gap:.1f} ms, and a key or the line that "
-                  f"the keys made {longest:.1f} ms; against 100 ms, ratio {max(gap, longest) / 100:.2f}")
-            print(f"  the page's memory at most {memory / 1e6:.1f} MB ({before / 1e6:.1f} MB as the count was "
-                  f"typed); against 100 MB, ratio {memory / 1e8:.2f}")
+            report(f"the same game shown on the page: {seconds:.3f} seconds, {keys} keys typed meanwhile")
+            report(f"  the longest that the page left its tasks waiting {gap:.1f} ms, and a key or the line that "
+                   f"the keys made {longest:.1f} ms; against 100 ms, ratio {max(gap, longest) / 100:.2f}")
+            report(f"  the page's memory at most {memory / 1e6:.1f} MB ({before / 1e6:.1f} MB as the count was "
+                   f"typed); against 100 MB, ratio {memory / 1e8:.2f}")
+
+    if not short:
+        with open(figures_file, "w") as figures:
+            figures.write("\n".join(reported) + "\n")
 
 
 main()

@@ -14,7 +14,7 @@
 //   answer  the player's guess
 //
 // The texts are the game's own, spelling and all: «под номер», «пронумерованны», «манета» and
-// «сожелению» are kept as they are on purpose, and tests/transcript.h holds them again byte for byte.
+// «сожелению» are kept as they are on purpose, and tests/program/transcript.h holds them again byte for byte.
 
 namespace shell_game {
 

@@ -4,7 +4,7 @@
 #include "game.h"
 
 // k is the menu choice, as the game's rules name it: 1 to play, 2 to leave, read once and kept.
-// The texts are the game's own, spelling and all, and tests/transcript.h holds them again.
+// The texts are the game's own, spelling and all, and tests/program/transcript.h holds them again.
 
 namespace shell_game {
 

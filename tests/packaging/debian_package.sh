@@ -6,7 +6,7 @@
 # installs it on this machine (and removes it again where it was not installed before). Its unpacked
 # tree is checked as installed_files.sh and software_centre.sh check one, and the CPack .deb in
 # CPACK_BUILD_DIR, where given, must hold the same files but for its notices.
-# Usage: tests/debian_package.sh OUTPUT_DIR [CPACK_BUILD_DIR]
+# Usage: tests/packaging/debian_package.sh OUTPUT_DIR [CPACK_BUILD_DIR]
 #   OUTPUT_DIR gets the tarball, the packages and the build log
 set -eu
 tests=$(realpath "$(dirname "$0")")
@@ -19,7 +19,7 @@ fail() {
 }
 
 rm -rf "$output"
-tarball=$(sh "$tests/../cmake/release_tarball.sh" "$output") || fail "no release tarball"
+tarball=$(sh "$tests/../../packaging/release_tarball.sh" "$output") || fail "no release tarball"
 name=$(basename "$tarball" .tar.gz)
 version=${name#shell-game-}
 cp "$tarball" "$output/shell-game_$version.orig.tar.gz" || fail "cannot copy the tarball"

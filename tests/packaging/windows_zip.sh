@@ -4,7 +4,7 @@
 # the program must show the native program's start-up screen. On a pseudo-terminal, which wine makes a
 # console of, every way out must leave the console's code page as the program found it, and a failed run
 # that is alone in its console must wait for Enter.
-# Usage: tests/windows_zip.sh ZIP NATIVE_PROGRAM
+# Usage: tests/packaging/windows_zip.sh ZIP NATIVE_PROGRAM
 set -euo pipefail
 zip=$(realpath "$1")
 native=$(realpath "$2")

@@ -6,7 +6,7 @@
 # Explorer's larger views.
 find_program(SHELL_GAME_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(SHELL_GAME_IMAGEMAGICK_CONVERT convert REQUIRED)
-set(icon_source ${CMAKE_CURRENT_SOURCE_DIR}/shell_game/icons/shell_game.svg)
+set(icon_source ${PROJECT_SOURCE_DIR}/data/icons/shell_game.svg)
 set(shell_game_icon ${CMAKE_CURRENT_BINARY_DIR}/shell_game.ico)
 set(icon_pngs)
 set(icon_commands)
@@ -25,7 +25,7 @@ add_custom_command(OUTPUT ${shell_game_icon}
 # A library of its own, since windres takes none of the C++ warning flags that the program passes on.
 file(STRINGS LICENSE shell_game_copyright REGEX "^Copyright" LIMIT_COUNT 1)
 set(shell_game_publisher "The shell_game authors")
-configure_file(shell_game/windows/shell_game.rc.in shell_game.rc @ONLY)
+configure_file(packaging/windows/shell_game.rc.in shell_game.rc @ONLY)
 add_library(shell_game_resources OBJECT ${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc ${shell_game_icon})
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/shell_game.rc
     PROPERTIES OBJECT_DEPENDS ${shell_game_icon})
@@ -36,8 +36,8 @@ target_link_libraries(shell_game PRIVATE shell_game_resources)
 # ANSI code page's.
 install(TARGETS shell_game RUNTIME DESTINATION .)
 configure_file(LICENSE LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(shell_game/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
-configure_file(shell_game/windows/THIRD-PARTY-NOTICES.txt.in THIRD-PARTY-NOTICES.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(packaging/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(packaging/windows/THIRD-PARTY-NOTICES.txt.in THIRD-PARTY-NOTICES.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/README.txt
     ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
@@ -51,9 +51,9 @@ file(CONFIGURE OUTPUT package_file_name CONTENT "${CPACK_PACKAGE_FILE_NAME}.zip\
 file(CONFIGURE OUTPUT installer_file_name CONTENT "${CPACK_PACKAGE_FILE_NAME}.exe\n")
 set(CPACK_STRIP_FILES ON)
 
-# The installer, made with NSIS from the script in cmake/nsis. The game's Russian name is the one that the
+# The installer, made with NSIS from the script in packaging/windows. The game's Russian name is the one that the
 # Start menu and the list of apps show, as its banner does.
-set(CPACK_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/cmake/nsis)
+set(CPACK_MODULE_PATH ${PROJECT_SOURCE_DIR}/packaging/windows)
 set(CPACK_PACKAGE_VENDOR ${shell_game_publisher})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY shell_game)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY shell_game)

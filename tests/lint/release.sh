@@ -3,7 +3,7 @@
 # Checks that everything naming the release names the one that CMakeLists.txt gives: the files kept by
 # hand (NEWS.md, debian/changelog, the RPM recipe), those made from templates in BUILD_DIR (the manual
 # pages, the listing with NEWS.md's notes, the CPack changelog) and the Windows texts' templates.
-# Usage: tests/release.sh SOURCE_DIR BUILD_DIR VERSION DATE
+# Usage: tests/lint/release.sh SOURCE_DIR BUILD_DIR VERSION DATE
 set -eu
 source=$1
 build=$2
@@ -54,7 +54,7 @@ stamp=$(sed -n '/^ -- /{s/^ -- .*>  //p;q}' "$build/debian/changelog")
 [ "$(date -u -d "$stamp" -R)" = "$stamp" ] || fail "the CPack package's changelog has a wrong weekday: $stamp"
 [ "$(day_of "$stamp")" = "$date" ] || fail "the CPack package's changelog is of $stamp, not $date"
 
-grep -q 'shell_game @PROJECT_VERSION@' "$source/shell_game/windows/README.txt.in" ||
+grep -q 'shell_game @PROJECT_VERSION@' "$source/packaging/windows/README.txt.in" ||
     fail "README.txt does not name the version from CMakeLists.txt"
 grep -q '^FILEVERSION @PROJECT_VERSION_MAJOR@,@PROJECT_VERSION_MINOR@,@PROJECT_VERSION_PATCH@,0$' \
-    "$source/shell_game/windows/shell_game.rc.in" || fail "the version resource does not name the version from CMakeLists.txt"
+    "$source/packaging/windows/shell_game.rc.in" || fail "the version resource does not name the version from CMakeLists.txt"

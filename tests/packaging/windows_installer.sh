@@ -5,7 +5,7 @@
 # each, a shortcut to the program into the Start menu, and an entry with the game's name, version,
 # publisher and icon into the list of apps; the installed program must play; and the silent uninstall
 # that the entry names must leave the files and the registry as they were before.
-# Usage: tests/windows_installer.sh INSTALLER NATIVE_PROGRAM
+# Usage: tests/packaging/windows_installer.sh INSTALLER NATIVE_PROGRAM
 set -euo pipefail
 installer=$(realpath "$1")
 native=$(realpath "$2")

@@ -6,7 +6,7 @@
 # draws a new seed from the browser's generator, a game of a million shuffles ends with the page still
 # answering, the page fits a phone's screen, and a host without the program's file gets a page that says
 # so. Saves a screenshot of the page in the middle of a game.
-# Usage: tests/web_page.py PAGE_FOLDER NATIVE_PROGRAM FIXED_SEED_LIBRARY SCREENSHOT
+# Usage: tests/web/web_page.py PAGE_FOLDER NATIVE_PROGRAM FIXED_SEED_LIBRARY SCREENSHOT
 # (Debian's /usr/bin/python3, for Debian's python3-selenium.)
 
 import os

@@ -64,10 +64,10 @@ endforeach()
 if(SHELL_GAME_DEBIAN_DOCS)
     list(APPEND install_folders ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_PACKAGE_NAME})
 endif()
-configure_file(cmake/record_folders.cmake.in record_folders.cmake @ONLY)
+configure_file(packaging/record_folders.cmake.in record_folders.cmake @ONLY)
 install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/record_folders.cmake)
 add_custom_target(uninstall
-    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/uninstall.cmake
+    COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/uninstall.cmake
     VERBATIM)
 
 install(TARGETS shell_game RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -81,22 +81,22 @@ install(CODE "
 # The launcher finds the program from where it lies, so that it works in any root it is unpacked into.
 file(RELATIVE_PATH program_from_launcher ${CMAKE_INSTALL_FULL_LIBEXECDIR}/shell_game
     ${CMAKE_INSTALL_FULL_BINDIR}/shell_game)
-configure_file(shell_game/in_window.sh.in in_window @ONLY)
+configure_file(data/in_window.sh.in in_window @ONLY)
 install(PROGRAMS ${CMAKE_CURRENT_BINARY_DIR}/in_window DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/shell_game)
 
 # The entry names the launcher by its full path: a desktop session's PATH lacks libexec.
 set(in_window ${CMAKE_INSTALL_FULL_LIBEXECDIR}/shell_game/in_window)
-configure_file(shell_game/shell_game.desktop.in ${app_id}.desktop @ONLY)
+configure_file(data/shell_game.desktop.in ${app_id}.desktop @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-configure_file(shell_game/shell_game.metainfo.xml.in ${app_id}.metainfo.xml @ONLY)
+configure_file(data/shell_game.metainfo.xml.in ${app_id}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The PNG sizes that software centres show, drawn from the SVG with
-# `rsvg-convert -w N -h N shell_game/icons/shell_game.svg -o shell_game/icons/shell_game-N.png`.
+# `rsvg-convert -w N -h N data/icons/shell_game.svg -o data/icons/shell_game-N.png`.
 set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES shell_game/icons/shell_game.svg DESTINATION ${icons}/scalable/apps RENAME ${app_id}.svg)
+install(FILES data/icons/shell_game.svg DESTINATION ${icons}/scalable/apps RENAME ${app_id}.svg)
 foreach(size 64 128)
-    install(FILES shell_game/icons/shell_game-${size}.png DESTINATION ${icons}/${size}x${size}/apps
+    install(FILES data/icons/shell_game-${size}.png DESTINATION ${icons}/${size}x${size}/apps
         RENAME ${app_id}.png)
 endforeach()
 
@@ -117,7 +117,7 @@ set(shell_game_manuals
 while(shell_game_manuals)
     list(POP_FRONT shell_game_manuals page destination)
     set(source ${CMAKE_CURRENT_BINARY_DIR}/${page})
-    configure_file(shell_game/${page}.in ${source} @ONLY)
+    configure_file(data/${page}.in ${source} @ONLY)
     if(SHELL_GAME_GZIP_MANUALS)
         set(copy ${CMAKE_CURRENT_BINARY_DIR}/${destination}/shell_game.6)
         add_gzipped(${source} ${copy})
@@ -142,7 +142,7 @@ if(SHELL_GAME_STATIC_RUNTIME)
     list(APPEND copyright_templates copyright_runtime)
 endif()
 function(read_template template variable)
-    file(READ shell_game/debian/${template}.in text)
+    file(READ packaging/deb/${template}.in text)
     string(FIND "${text}" "\n" licence_line_end)
     math(EXPR body_begin "${licence_line_end} + 1")
     string(SUBSTRING "${text}" ${body_begin} -1 text)
@@ -207,5 +207,5 @@ foreach(size scalable 64x64 128x128)
         ${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor/${size} ${CMAKE_INSTALL_FULL_DATADIR}/icons/hicolor/${size}/apps)
 endforeach()
 set(CPACK_SHELL_GAME_AR ${CMAKE_AR})
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/deb_member_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/deb/member_modes.cmake)
 include(CPack)

@@ -2,7 +2,7 @@
 #pragma once
 
 // Checks of text that say what they expected and what came, in a few lines: a text line by line, its
-// end or its start; tests/fails_with.h checks a Failure and its report the same way. Each gives an
+// end or its start; tests/program/fails_with.h checks a Failure and its report the same way. Each gives an
 // assertion result, so that it reads EXPECT_TRUE(same_text(output, expected)), or ASSERT_TRUE in a loop
 // that should stop at the first case that fails.
 

@@ -3,7 +3,7 @@
 # Checks the Debian package that the deb preset built in BUILD_DIR, as a packager and Debian's tools
 # would: where it puts the game, its section and dependencies, lintian with no error or warning, the
 # hardening of its program, and its unpacked tree as installed_files.sh and software_centre.sh check it.
-# Usage: tests/deb_package.sh BUILD_DIR
+# Usage: tests/packaging/deb_package.sh BUILD_DIR
 set -eu
 tests=$(dirname "$0")
 build=$1

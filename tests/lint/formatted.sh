@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Checks that every C++ file of the repository is laid out as .clang-format says.
 set -eu
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 fail() {
     echo "formatted: $*" >&2

@@ -1,11 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Builds the game as Fedora builds it, from the release tarball with its RPM recipe and rpmbuild (with
-# tests/rpm_macros for what Debian's rpm lacks of Fedora's), runs rpmlint on the packages with Fedora's
+# tests/packaging/rpm_macros for what Debian's rpm lacks of Fedora's), runs rpmlint on the packages with Fedora's
 # settings (no error; the warnings left, and why, are in README.md's Packaging section), and installs the
 # package into a scratch root to check its files, their modes and the installed tree. A CPack RPM in
 # CPACK_BUILD_DIR, where given, must hold the same files but for its notices.
-# Usage: tests/rpm_package.sh OUTPUT_DIR [CPACK_BUILD_DIR]
+# Usage: tests/packaging/rpm_package.sh OUTPUT_DIR [CPACK_BUILD_DIR]
 set -eu
 tests=$(realpath "$(dirname "$0")")
 output=$(realpath -m "$1")
@@ -17,9 +17,9 @@ fail() {
 }
 
 rm -rf "$output"
-tarball=$(sh "$tests/../cmake/release_tarball.sh" "$output") || fail "no release tarball"
+tarball=$(sh "$tests/../../packaging/release_tarball.sh" "$output") || fail "no release tarball"
 log=$output/build.log
-contact=$(sed -n 's/^Maintainer: //p' "$tests/../debian/control")
+contact=$(sed -n 's/^Maintainer: //p' "$tests/../../debian/control")
 rpmbuild --load "$tests/rpm_macros" --define "_topdir $output/rpmbuild" --define "packager $contact" --nodeps \
     -ta "$tarball" >"$log" 2>&1 || fail "rpmbuild failed: $(tail -n 40 "$log")"
 rpm=$(find "$output/rpmbuild/RPMS" -name 'shell-game-[0-9]*.rpm')

@@ -5,7 +5,7 @@
 # without a warning, the desktop entry must validate and name the launcher and an installed icon, the
 # launcher must start the program and show what the built program shows up to the menu choice 2, and the
 # notices and the changelog must be there for this version.
-# Usage: tests/installed_files.sh ROOT PREFIX BUILT
+# Usage: tests/packaging/installed_files.sh ROOT PREFIX BUILT
 set -eu
 root=$1
 prefix=$2
@@ -72,7 +72,7 @@ docs=$root$prefix/share/doc/shell-game
 [ -f "$docs/copyright" ] || exit 0
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' "$docs/copyright" ||
     fail "no machine-readable copyright in share/doc/shell-game"
-grep -qx 'License: MIT' "$docs/copyright" || fail "the copyright gives no text of MIT"
+grep -qx 'License: Expat' "$docs/copyright" || fail "the copyright gives no text of the Expat (MIT) licence"
 exception='License: GPL-3+ with GCC-exception-3.1 exception'
 program=$(find "$root$prefix" -type f -name shell_game)
 if readelf -d "$program" | grep -q 'NEEDED.*libstdc++'; then

@@ -16,7 +16,7 @@ trap 'rm -rf "$clones"' EXIT
 for mask in 022 002; do
     clone=$clones/umask-$mask
     git clone --quiet "$repo" "$clone" || fail "could not clone $repo"
-    (cd "$clone" && umask $mask && sh cmake/release_tarball.sh "$clones/tarball-$mask" >/dev/null) ||
+    (cd "$clone" && umask $mask && sh packaging/release_tarball.sh "$clones/tarball-$mask" >/dev/null) ||
         fail "no tarball under umask $mask"
 done
 tarball=$(cd "$clones/tarball-022" && echo shell-game-*.tar.gz)

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Removes what the last install wrote (install_manifest.txt, under the same DESTDIR), then the folders
 # that the installs made, deepest first, where nothing else has been put in them since.
-# Usage: cmake -D BUILD_DIR=... -P cmake/uninstall.cmake (the uninstall target runs it)
+# Usage: cmake -D BUILD_DIR=... -P packaging/uninstall.cmake (the uninstall target runs it)
 set(manifest "${BUILD_DIR}/install_manifest.txt")
 if(NOT EXISTS "${manifest}")
     message(FATAL_ERROR "uninstall: no ${manifest}; nothing was installed from this build")

@@ -4,7 +4,7 @@
 # that git tracks at HEAD under shell-game-VERSION/, each with the last commit's time, the time that
 # SOURCE_DATE_EPOCH gives the builds, and gzipped without a name or time of its own, so that every clone
 # of the same commit makes it byte for byte the same. VERSION is the one that CMakeLists.txt gives.
-# Usage: cmake/release_tarball.sh [OUTPUT_DIR]
+# Usage: packaging/release_tarball.sh [OUTPUT_DIR]
 set -eu
 cd "$(dirname "$0")/.."
 output=${1:-build/release}
