@@ -12,6 +12,7 @@
 
 import gzip
 import os
+import re
 import resource
 import shutil
 import statistics
@@ -255,9 +256,10 @@ def main():
         with open(os.path.join(folder, "discarding.html"), "w") as discarding:
             discarding.write(discarding_page)
         with served(folder) as address, chromium() as driver:
-            emscripten = subprocess.run(["emcc", "--version"], capture_output=True, text=True,
-                                        check=True).stdout.splitlines()[0]
-            report(f"system: {os_name()}, {emscripten}, Chromium {driver.capabilities['browserVersion']}, "
+            emcc = subprocess.run(["emcc", "--version"], capture_output=True, text=True, check=True).stdout
+            emscripten = re.search(r"\d+\.\d+\.\d+", emcc).group()
+            browser = driver.capabilities["browserVersion"]
+            report(f"system: {os_name()}, emscripten {emscripten}, Chromium {browser}, "
                    f"{time.strftime('%Y-%m-%d', time.gmtime())}")
             report(f"machine: {os.cpu_count()} cores, {processor()}")
             report("")
