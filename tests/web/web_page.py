@@ -5,7 +5,10 @@
 # seed that the page drew, the lines typed shown where a console's echo shows them. Then: a new run
 # draws a new seed from the browser's generator, a game of a million shuffles ends with the page still
 # answering, the page fits a phone's screen, and a host without the program's file gets a page that says
-# so. Saves a screenshot of the page in the middle of a game.
+# so. axe-core finds nothing at each stage of a game. As an app, in a browser of its own: the manifest and
+# its icons; a reload with no network and no server plays; a new build is taken whole, never half; the
+# Content-Security-Policy refuses what it forbids; a page whose script cannot load says why. Saves a
+# screenshot of the page in the middle of a game.
 # Usage: tests/web/web_page.py PAGE_FOLDER NATIVE_PROGRAM FIXED_SEED_LIBRARY SCREENSHOT
 # (Debian's /usr/bin/python3, for Debian's python3-selenium.)
 
@@ -398,6 +401,8 @@ def check_offline(driver, folder):
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", dict(network, offline=True))
     driver.refresh()
+    if not driver.execute_script("return document.getElementById('input') !== null"):
+        fail("a reload with no network does not get the page")
     page.input = driver.find_element(By.ID, "input")
     page.start_run()
     page.check("a reload with no network")
@@ -405,6 +410,16 @@ def check_offline(driver, folder):
         page.line(line)
     page.end_input()
     driver.execute_cdp_cmd("Network.emulateNetworkConditions", dict(network, offline=False))
+
+
+def deploy(name, source, folder):
+    """Copies a file of a new build onto the host. A static server tells a file's time in whole seconds,
+    and a browser that asks whether the file changed since is told no within the same second: the file
+    is dated a minute on, as a later upload would be."""
+    target = os.path.join(folder, name)
+    shutil.copy(os.path.join(source, name), target)
+    later = time.time() + 60
+    os.utime(target, (later, later))
 
 
 def check_update(driver, folder):
@@ -427,20 +442,28 @@ def check_update(driver, folder):
             if files_in_page(driver) != first:
                 fail("the first build is not what the page gets from its service worker")
             watch_updates(driver)
-            shutil.copy(os.path.join(second, "service_worker.js"), folder)
+            deploy("service_worker.js", second, folder)
             if "activated" in (states := update_to(driver, "redundant")):
                 fail(f"a service worker whose script is not yet on the host took over: {states}")
             driver.refresh()
             if settle(driver) != "waiting" or files_in_page(driver) != first:
                 fail("a host halfway through a new build does not leave the page with the first build whole")
             watch_updates(driver)
-            shutil.copy(os.path.join(second, "shell_game.js"), folder)
+            deploy("shell_game.js", second, folder)
             update_to(driver, "activated")
             wait_for(driver, "return document.getElementById('offline').textContent;",
                      "Готова новая версия игры: она начнётся со следующей игры.",
                      "a page of the first build, once the second takes over, says")
             wait_for(driver, "return (await caches.keys()).length;", 1, "the caches once the second build's is complete")
-            driver.refresh()
+            # The next run of the first build's page loads the page again, not the second build's program.
+            driver.execute_script("window.of_the_first_build = true")
+            driver.find_element(By.ID, "interrupt").click()
+            driver.find_element(By.ID, "again").click()
+            deadline = time.monotonic() + 30
+            while driver.execute_script("return window.of_the_first_build ?? false"):
+                if time.monotonic() > deadline:
+                    fail("the next run of a page of the first build does not load the page again")
+                time.sleep(0.05)
             if settle(driver) != "waiting" or files_in_page(driver) != files_of(second):
                 fail("after a reload, the page does not get the second build whole")
 
