@@ -325,9 +325,12 @@ function keep_for_offline(notice)
         replaced = true;
         notice.textContent = 'Готова новая версия игры: она начнётся со следующей игры.';
     });
-    navigator.serviceWorker.register(new URL('service_worker.js', import.meta.url)).catch(error => {
-        notice.textContent = `Без сети игра не откроется: ${error}`;
-    });
+    // Once the page has loaded, so that the worker's fetches of every file wait for the page's own.
+    addEventListener('load', () => {
+        navigator.serviceWorker.register(new URL('service_worker.js', import.meta.url)).catch(error => {
+            notice.textContent = `Без сети игра не откроется: ${error}`;
+        });
+    }, {once: true});
     return () => replaced;
 }
 
