@@ -315,6 +315,10 @@ def check_installable(driver, address):
         fail(f"the manifest's icons, claimed, found and for what: {found['icons']}")
     if found["touch"] != "180x180":
         fail(f"the Apple touch icon is {found['touch']}, not 180x180")
+    errors = driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+    errors += driver.execute_cdp_cmd("Page.getAppManifest", {})["errors"]
+    if errors:
+        fail(f"Chromium would not install the page: {errors}")
 
 
 def in_page(driver, script, *arguments):
