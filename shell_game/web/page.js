@@ -323,7 +323,7 @@ function keep_for_offline(notice)
         if (!controlled)
             return;
         replaced = true;
-        notice.textContent = 'Готова новая версия игры: она начнётся со следующей игры.';
+        notice.textContent = 'Готова новая версия игры: её откроют «Играть снова» или перезагрузка страницы.';
     });
     // Once the page has loaded, so that the worker's fetches of every file wait for the page's own.
     addEventListener('load', () => {

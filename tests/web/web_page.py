@@ -266,7 +266,8 @@ def check_well_formed(driver):
         """const first = [...document.head.children].find(child => child.matches('link, script, style'));
            const policy = document.querySelector('meta[http-equiv="Content-Security-Policy"]');
            return [policy !== null && policy.compareDocumentPosition(first) === Node.DOCUMENT_POSITION_FOLLOWING,
-                   document.querySelector('h1')?.textContent, document.querySelector('meta[name=description]') !== null,
+                   document.querySelector('h1')?.textContent,
+                   document.querySelector('meta[name=description]') !== null,
                    document.getElementById('not-started') === null];"""
     )
     if head != [True, "Напёрстки", True, True]:
@@ -456,9 +457,10 @@ def check_update(driver, folder):
             deploy("shell_game.js", second, folder)
             update_to(driver, "activated")
             wait_for(driver, "return document.getElementById('offline').textContent;",
-                     "Готова новая версия игры: она начнётся со следующей игры.",
+                     "Готова новая версия игры: её откроют «Играть снова» или перезагрузка страницы.",
                      "a page of the first build, once the second takes over, says")
-            wait_for(driver, "return (await caches.keys()).length;", 1, "the caches once the second build's is complete")
+            wait_for(driver, "return (await caches.keys()).length;", 1,
+                     "the caches once the second build's is complete")
             # The next run of the first build's page loads the page again, not the second build's program.
             driver.execute_script("window.of_the_first_build = true")
             driver.find_element(By.ID, "interrupt").click()
@@ -508,7 +510,8 @@ def check_a_page_that_cannot_start(driver):
     with tempfile.TemporaryDirectory() as folder:
         page_copy(folder, leave_out=("shell_game.js",))
         with served(folder) as address:
-            for place in [address + "index.html", "file://" + os.path.abspath(os.path.join(page_folder, "index.html"))]:
+            from_disk = "file://" + os.path.abspath(os.path.join(page_folder, "index.html"))
+            for place in [address + "index.html", from_disk]:
                 driver.get(place)
                 message = driver.find_element(By.ID, "not-started")
                 deadline = time.monotonic() + 10
