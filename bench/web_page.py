@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # Measures the web page in headless Chromium against what bounds it: the files served, gzipped, against
-# 150 KB; the load to the menu against the load of an empty page from the same server; a game of a
-# million shuffles with its output discarded against the native program's to /dev/null; and the same
-# game shown on the page, with how long a key waits for the page and how much memory the page takes.
+# 150 KB; the load to the menu, as a first visit makes it and from the service worker's cache, against
+# the load of an empty page from the same server; a game of a million shuffles with its output discarded
+# against the native program's to /dev/null; and the same game shown on the page, with how long a key
+# waits for the page and how much memory the page takes.
 # `bench/web_page.py --short` does the same with fewer runs, to keep it working; it checks no figure. A
 # full run also writes what it prints to bench/web_figures.txt, the figures of record that HACKING.md
 # points to, rewritten whole once the run is over.
@@ -179,9 +180,11 @@ def renderer_private_bytes(driver):
 
 
 def load_times(driver, address):
-    """The loads of an empty page and of the page to its menu, interleaved, in seconds."""
+    """The loads of an empty page and of the page to its menu, interleaved, in seconds, as a first visit
+    makes them: past the service worker and the browser's cache."""
     driver.execute_cdp_cmd("Network.enable", {})
     driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
     empty, menu = [], []
     for _ in range(runs):
         for name, times, shown in [("empty.html", empty, "loaded"), ("index.html", menu, "menu_shown")]:
@@ -190,7 +193,26 @@ def load_times(driver, address):
                 time.sleep(0.005)
             times.append(at / 1000)
     driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+    driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": False})
     return empty, menu
+
+
+def cached_load_times(driver, address):
+    """The loads of the page to its menu from its service worker's cache, the browser's own off, in
+    seconds."""
+    driver.get(address + "index.html")
+    driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+    menu = []
+    for _ in range(runs):
+        driver.get(address + "index.html")
+        while (at := driver.execute_script("return window.menu_shown")) is None:
+            time.sleep(0.005)
+        if not driver.execute_script("return navigator.serviceWorker.controller !== null"):
+            raise SystemExit("web_page: the service worker does not control the page")
+        menu.append(at / 1000)
+    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
+    return menu
 
 
 def game_on_the_page(driver, address):
@@ -269,6 +291,9 @@ def main():
             report(f"load, {runs} interleaved runs: median (min-max) seconds")
             report(f"  empty page {median_spread(empty)}  page to its menu {median_spread(menu)}  "
                    f"ratio {statistics.median(menu) / statistics.median(empty):.2f}")
+            cached = cached_load_times(driver, address)
+            report(f"  page to its menu from its service worker's cache {median_spread(cached)}  "
+                   f"ratio to the empty page {statistics.median(cached) / statistics.median(empty):.2f}")
 
             page_seconds, native, big, small = game_seconds(driver, address)
             report(f"a game of {shuffles} shuffles, output discarded: median (min-max) seconds")
