@@ -214,26 +214,37 @@ TEST(Hostile, ReportsAFailureWhoseOutputCanNoLongerBeShown)
 }
 
 // Memory runs out while a line is read, and the report still comes.
-TEST(Hostile, ReportsMemoryRunningOut)
+// Under every limit on the address space, from one that leaves the program no room to start to one
+// that leaves it all it needs: the C++ runtime's reserve for exceptions is missing at the lower limits,
+// and the run must still end with its report, never abort.
+TEST(Hostile, ReportsMemoryRunningOutUnderEveryAddressSpaceLimit)
 {
     if (address_sanitizer)
         GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
     if (emulated)
         GTEST_SKIP() << "qemu-user reserves the guest's address space for itself, beyond the limit";
-    Launch launch;
-    launch.address_space_limit = 64u << 20;
-    Player player(launch);
-    player.type("1\n");
-    const std::string piece(1u << 20, 'z');
-    for (int k = 0; k < 256 && player.type(piece); ++k) {
+    const std::string memory_ran_out = report_line(out_of_memory);
+    bool reported = false;
+    bool played = false;
+    for (rlim_t limit = 1u << 20; limit <= 16u << 20 && !played; limit += 16u << 10) {
+        SCOPED_TRACE(std::to_string(limit) + " bytes");
+        Launch launch;
+        launch.address_space_limit = limit;
+        const Outcome outcome = play("1\n\n3\n1\n\n", launch);
+        // 127: the program could not even be loaded.
+        ASSERT_TRUE(outcome.status == 127 || outcome.status == 1) << outcome.status << ", " << outcome.errors;
+        if (outcome.status == 1 && outcome.errors == memory_ran_out) {
+            reported = true;
+            EXPECT_TRUE(startup_screen.starts_with(outcome.output) || outcome.output.starts_with(startup_screen));
+        } else if (outcome.status == 1) {
+            ASSERT_EQ(outcome.errors, ended);
+            played = true;
+        }
     }
-    player.end_input();
-    EXPECT_EQ(player.finish(), 1);
-    EXPECT_EQ(player.errors(), report_line(out_of_memory));
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(played);
 }
 
-// Under `ulimit -f` the last write before a read stops part way: the write that follows it must fail
-// and be reported, not taken for done so that the run ends at the end of the input.
 TEST(Hostile, ReportsAWriteThatStopsPartWay)
 {
     constexpr std::size_t shuffles = 10'000;
