@@ -20,37 +20,31 @@ namespace {
 
 }  // namespace
 
-std::optional<WholeNumber> read_whole_number(std::string_view line)
+void WholeNumberReader::take(std::string_view piece)
 {
-    const char* next = line.data();
-    const char* end = next + line.size();
-    while (next != end && is_white_space(*next))
-        ++next;
-    while (end != next && is_white_space(end[-1]))
-        --end;
-
-    const bool negative = next != end && *next == '-';
-    if (next != end && (*next == '-' || *next == '+'))
-        ++next;
-    if (next == end || !is_digit(*next))
-        return std::nullopt;
-
     // Where the magnitude stays for a number too large to hold.
     constexpr auto saturated = std::numeric_limits<std::uint64_t>::max();
-    std::uint64_t magnitude = 0;
-    for (;;) {
-        const auto digit = static_cast<unsigned>(*next - '0');
-        const bool fits = magnitude < saturated / 10 || (magnitude == saturated / 10 && digit <= saturated % 10);
-        magnitude = fits ? magnitude * 10 + digit : saturated;
-        if (++next == end)
-            break;
-        // Each step stands on a digit, so an underscore here follows one and must be followed by one.
-        if (*next == '_')
-            ++next;
-        if (next == end || !is_digit(*next))
-            return std::nullopt;
+    for (const char character : piece) {
+        if (is_digit(character) && stage_ != Stage::after && stage_ != Stage::refused) {
+            const auto digit = static_cast<unsigned>(character - '0');
+            const bool fits =
+                magnitude_ < saturated / 10 || (magnitude_ == saturated / 10 && digit <= saturated % 10);
+            magnitude_ = fits ? magnitude_ * 10 + digit : saturated;
+            stage_ = Stage::digit;
+        } else if (is_white_space(character)) {
+            if (stage_ == Stage::digit)
+                stage_ = Stage::after;
+            else if (stage_ == Stage::sign || stage_ == Stage::underscore)
+                stage_ = Stage::refused;
+        } else if ((character == '-' || character == '+') && stage_ == Stage::before) {
+            negative_ = character == '-';
+            stage_ = Stage::sign;
+        } else if (character == '_' && stage_ == Stage::digit) {
+            stage_ = Stage::underscore;
+        } else {
+            stage_ = Stage::refused;
+        }
     }
-    return WholeNumber{negative && magnitude != 0, magnitude};
 }
 
 }  // namespace shell_game

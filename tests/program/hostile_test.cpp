@@ -28,10 +28,11 @@ const std::string ended = report_line(input_ended);
 const std::string no_number = reported(not_a_number);
 const std::string broken_pipe = report_line(cannot_write + "Broken pipe");
 
-// The line is held once, in a buffer that grows by doubling, so the program's peak stays under twice
-// the line and the little that it needs besides, 16 MiB: at 40 MiB its buffer holds 64 MiB, at 100 MiB
-// 128 MiB. A copy more of the line would break the bound at either size.
-TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
+// Of a line only its value and the start that a report quotes are kept, so the program's peak stays
+// under the same 16 MiB at every prompt, whatever the line: a line kept whole would break the bound at
+// either size, and one kept in part at the larger. The bound counts the test's own memory too, as the
+// program starts as a copy of it, and under qemu-user the emulator's.
+TEST(Hostile, TakesAHugeLineAtEveryReadInConstantMemory)
 {
     const std::string cut_short = no_number + "«" + std::string(40, 'z') + "…»\n";
     struct Case {
@@ -47,10 +48,11 @@ TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
         {"", '0', "2\n", 0, startup_screen + menu_prompt, ""},
         {"1\n", 'z', "\n0\n7\n\n", 1, wrong_verdict + rules + start_prompt, ended},
         {"1\n\n", 'z', "\n", 1, shuffle_prompt, cut_short},
+        {"1\n\n", '0', "\n7\n", 1, wrong_verdict, ended},
         {"1\n\n0\n", 'z', "\n", 1, closed_boxes + question, cut_short},
         {"1\n\n0\n7\n", 'z', "\n", 1, wrong_verdict + rules + start_prompt, ended},
     };
-    constexpr long besides_kib = 16 << 10;
+    constexpr long peak_kib = 16 << 10;
     for (const std::size_t huge : {std::size_t{40} << 20, std::size_t{100} << 20}) {
         for (const auto& [before, filler, after, status, output_ends_with, errors] : cases) {
             SCOPED_TRACE(std::to_string(huge >> 20) + " MiB, " + testing::PrintToString(before) + " then " +
@@ -67,9 +69,9 @@ TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
             EXPECT_EQ(player.finish(), status);
             EXPECT_TRUE(ends_with(player.output(), output_ends_with));
             EXPECT_EQ(player.errors(), errors);
-            // AddressSanitizer keeps freed memory aside for a while, the buffer's smaller sizes among it.
+            // AddressSanitizer's shadow memory and the freed memory that it keeps aside come on top.
             if (!address_sanitizer) {
-                EXPECT_LT(player.peak_memory_kib(), static_cast<long>(2 * huge / 1024) + besides_kib);
+                EXPECT_LT(player.peak_memory_kib(), peak_kib);
             }
         }
     }
