@@ -96,20 +96,24 @@ WholeNumber Console::read_number_past_buffer()
     public:
         void take(std::string_view piece) override
         {
-            reader.take(piece);
-            const std::size_t kept = std::min(piece.size(), start.size() - start_size);
-            std::memcpy(start.data() + start_size, piece.data(), kept);
-            start_size += kept;
+            reader_.take(piece);
+            const std::size_t kept = std::min(piece.size(), start_.size() - start_size_);
+            std::memcpy(start_.data() + start_size_, piece.data(), kept);
+            start_size_ += kept;
         }
-        WholeNumberReader reader;
+        [[nodiscard]] std::optional<WholeNumber> number() const { return reader_.number(); }
+        [[nodiscard]] std::string_view start() const { return {start_.data(), start_size_}; }
+
+    private:
+        WholeNumberReader reader_;
         // One byte more than a report can show, so that it still shows that more followed.
-        std::array<char, quoted_bytes_at_most + 1> start{};
-        std::size_t start_size = 0;
+        std::array<char, quoted_bytes_at_most + 1> start_{};
+        std::size_t start_size_ = 0;
     } line;
     read_line_past_buffer(line);
-    if (const auto number = line.reader.number())
+    if (const auto number = line.number())
         return *number;
-    fail_not_a_number({line.start.data(), line.start_size});
+    fail_not_a_number(line.start());
 }
 
 // Refills the input buffer, all of it taken; false once the input has ended. The read may wait for the

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <iterator>
 #include <string>
@@ -28,10 +29,11 @@ const std::string ended = report_line(input_ended);
 const std::string no_number = reported(not_a_number);
 const std::string broken_pipe = report_line(cannot_write + "Broken pipe");
 
-// Of a line only its value and the start that a report quotes are kept, so the program's peak stays
-// under the same 16 MiB at every prompt, whatever the line: a line kept whole would break the bound at
-// either size, and one kept in part at the larger. The bound counts the test's own memory too, as the
-// program starts as a copy of it, and under qemu-user the emulator's.
+// Of a line only its value and the start that a report quotes are kept, so the program's peak is the
+// same at every prompt, whatever the line, and stays under 16 MiB: a line kept whole would break the
+// bound at either size, and one kept in part, even a tenth of it, would move the peak from one size to
+// the other. The peak counts the test's own memory too, as the program starts as a copy of it, and
+// under qemu-user the emulator's, some 16 MiB more.
 TEST(Hostile, TakesAHugeLineAtEveryReadInConstantMemory)
 {
     const std::string cut_short = no_number + "«" + std::string(40, 'z') + "…»\n";
@@ -52,7 +54,10 @@ TEST(Hostile, TakesAHugeLineAtEveryReadInConstantMemory)
         {"1\n\n0\n", 'z', "\n", 1, closed_boxes + question, cut_short},
         {"1\n\n0\n7\n", 'z', "\n", 1, wrong_verdict + rules + start_prompt, ended},
     };
-    constexpr long peak_kib = 16 << 10;
+    const long bound_kib = (emulated ? 32 : 16) << 10;
+    constexpr long same_within_kib = 2 << 10;
+    long least_kib = LONG_MAX;
+    long most_kib = 0;
     for (const std::size_t huge : {std::size_t{40} << 20, std::size_t{100} << 20}) {
         for (const auto& [before, filler, after, status, output_ends_with, errors] : cases) {
             SCOPED_TRACE(std::to_string(huge >> 20) + " MiB, " + testing::PrintToString(before) + " then " +
@@ -71,9 +76,14 @@ TEST(Hostile, TakesAHugeLineAtEveryReadInConstantMemory)
             EXPECT_EQ(player.errors(), errors);
             // AddressSanitizer's shadow memory and the freed memory that it keeps aside come on top.
             if (!address_sanitizer) {
-                EXPECT_LT(player.peak_memory_kib(), peak_kib);
+                EXPECT_LT(player.peak_memory_kib(), bound_kib);
             }
+            least_kib = std::min(least_kib, player.peak_memory_kib());
+            most_kib = std::max(most_kib, player.peak_memory_kib());
         }
+    }
+    if (!address_sanitizer) {
+        EXPECT_LT(most_kib - least_kib, same_within_kib);
     }
 }
 
