@@ -20,16 +20,25 @@ namespace {
 
 }  // namespace
 
+// A huge line is mostly a run of digits, or comes after the byte that makes it no number: the one is
+// read in a loop of its own, and the other not at all.
 void WholeNumberReader::take(std::string_view piece)
 {
     // Where the magnitude stays for a number too large to hold.
     constexpr auto saturated = std::numeric_limits<std::uint64_t>::max();
-    for (const char character : piece) {
-        if (is_digit(character) && stage_ != Stage::after && stage_ != Stage::refused) {
-            const auto digit = static_cast<unsigned>(character - '0');
-            const bool fits =
-                magnitude_ < saturated / 10 || (magnitude_ == saturated / 10 && digit <= saturated % 10);
-            magnitude_ = fits ? magnitude_ * 10 + digit : saturated;
+    const auto with_digit = [](std::uint64_t magnitude, char character) {
+        const auto digit = static_cast<unsigned>(character - '0');
+        const bool fits = magnitude < saturated / 10 || (magnitude == saturated / 10 && digit <= saturated % 10);
+        return fits ? magnitude * 10 + digit : saturated;
+    };
+    const char* next = piece.data();
+    const char* const end = next + piece.size();
+    while (next != end && stage_ != Stage::refused) {
+        const char character = *next++;
+        if (is_digit(character) && stage_ != Stage::after) {
+            magnitude_ = with_digit(magnitude_, character);
+            while (next != end && is_digit(*next))
+                magnitude_ = with_digit(magnitude_, *next++);
             stage_ = Stage::digit;
         } else if (is_white_space(character)) {
             if (stage_ == Stage::digit)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -13,6 +14,17 @@ using shell_game::read_whole_number;
 using shell_game::WholeNumber;
 
 constexpr auto saturated = std::numeric_limits<std::uint64_t>::max();
+
+// The line read whole, once the same line handed over a byte at a time has given the same.
+[[nodiscard]] std::optional<WholeNumber> read_whole_and_by_bytes(const std::string& line)
+{
+    shell_game::WholeNumberReader reader;
+    for (const char character : line)
+        reader.take({&character, 1});
+    const auto whole = read_whole_number(line);
+    EXPECT_EQ(reader.number(), whole) << "read a byte at a time";
+    return whole;
+}
 
 struct Accepted {
     std::string line;
@@ -41,7 +53,7 @@ TEST(WholeNumber, ReadsEveryAcceptedForm)
     };
     for (const auto& [line, value] : cases) {
         SCOPED_TRACE(line);
-        const auto number = read_whole_number(line);
+        const auto number = read_whole_and_by_bytes(line);
         ASSERT_TRUE(number.has_value());
         EXPECT_EQ(*number, value);
     }
@@ -59,7 +71,7 @@ TEST(WholeNumber, RefusesEverythingElse)
     };
     for (const auto& line : cases) {
         SCOPED_TRACE(testing::PrintToString(line));
-        EXPECT_FALSE(read_whole_number(line).has_value());
+        EXPECT_FALSE(read_whole_and_by_bytes(line).has_value());
     }
 }
 
