@@ -43,31 +43,40 @@ constexpr auto saturated = std::numeric_limits<std::uint64_t>::max();
     return next;
 }
 
+[[nodiscard]] std::uint64_t with_digit(std::uint64_t magnitude, char digit_character)
+{
+    const auto digit = static_cast<unsigned>(digit_character - '0');
+    const bool fits = magnitude < saturated / 10 || (magnitude == saturated / 10 && digit <= saturated % 10);
+    return fits ? magnitude * 10 + digit : saturated;
+}
+
+// The run of digits from next on, taken into the magnitude; gives where it ends.
+[[nodiscard]] const char* past_digits(const char* next, const char* end, std::uint64_t& magnitude)
+{
+    while (next != end && is_digit(*next)) {
+        if (magnitude == 0 || magnitude == saturated) {
+            next = past_idle_digits(next, end, magnitude);
+            if (next == end || !is_digit(*next))
+                break;
+        }
+        magnitude = with_digit(magnitude, *next++);
+    }
+    return next;
+}
+
 }  // namespace
 
 // A huge line is mostly a run of digits, or comes after the byte that makes it no number: the one is
 // read in a loop of its own, and the other not at all.
 void WholeNumberReader::take(std::string_view piece)
 {
-    const auto with_digit = [](std::uint64_t magnitude, char character) {
-        const auto digit = static_cast<unsigned>(character - '0');
-        const bool fits = magnitude < saturated / 10 || (magnitude == saturated / 10 && digit <= saturated % 10);
-        return fits ? magnitude * 10 + digit : saturated;
-    };
     const char* next = piece.data();
     const char* const end = next + piece.size();
     while (next != end && stage_ != Stage::refused) {
         const char character = *next++;
         if (is_digit(character) && stage_ != Stage::after) {
             magnitude_ = with_digit(magnitude_, character);
-            while (next != end && is_digit(*next)) {
-                if (magnitude_ == 0 || magnitude_ == saturated) {
-                    next = past_idle_digits(next, end, magnitude_);
-                    if (next == end || !is_digit(*next))
-                        break;
-                }
-                magnitude_ = with_digit(magnitude_, *next++);
-            }
+            next = past_digits(next, end, magnitude_);
             stage_ = Stage::digit;
         } else if (is_white_space(character)) {
             if (stage_ == Stage::digit)
