@@ -11,6 +11,7 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -18,22 +19,24 @@ using namespace transcript;
 
 const std::string ended = report_line(input_ended);
 
-[[nodiscard]] const char* console_name(Launch::Console console)
+// Pipes, and a terminal where the machine gives one, each with the program's streams non-blocking.
+[[nodiscard]] std::vector<Launch> non_blocking_consoles()
 {
-    return console == Launch::Console::terminal ? "terminal" : "pipes";
+    std::vector<Launch> launches(missing_terminal().empty() ? 2 : 1);
+    for (Launch& launch : launches)
+        launch.non_blocking = true;
+    if (launches.size() == 2)
+        launches[1].console = Launch::Console::terminal;
+    return launches;
 }
 
 // The reader lets the output fill its pipe or terminal before it takes any, so that the program's
 // writes find no room, and then takes all of it.
 TEST(Streams, WritesAWholeGameToANonBlockingOutputWithASlowReader)
 {
-    for (const auto console : {Launch::Console::pipes, Launch::Console::terminal}) {
-        SCOPED_TRACE(console_name(console));
-        if (console == Launch::Console::terminal && !missing_terminal().empty())
-            continue;
-        Launch launch;
-        launch.console = console;
-        launch.non_blocking = true;
+    for (const Launch& launch : non_blocking_consoles()) {
+        const bool terminal = launch.console == Launch::Console::terminal;
+        SCOPED_TRACE(terminal ? "terminal" : "pipes");
         Player player(launch);
         player.type("1\n\n100000\n1\n\n");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -42,7 +45,6 @@ TEST(Streams, WritesAWholeGameToANonBlockingOutputWithASlowReader)
         EXPECT_EQ(orders_in(player.output()).size(), 100000u);
         EXPECT_TRUE(player.output().starts_with(startup_screen + menu_prompt + rules + start_prompt));
         // A terminal shows the report after the game.
-        const bool terminal = console == Launch::Console::terminal;
         EXPECT_TRUE(player.output().ends_with(rules + start_prompt + (terminal ? "\n" + ended : "")));
         EXPECT_EQ(player.errors(), terminal ? "" : ended);
     }
@@ -52,13 +54,9 @@ TEST(Streams, WritesAWholeGameToANonBlockingOutputWithASlowReader)
 // must wait; Ctrl+C ends the run while it waits.
 TEST(Streams, WaitsForANonBlockingInputThatIsTypedLate)
 {
-    for (const auto console : {Launch::Console::pipes, Launch::Console::terminal}) {
-        SCOPED_TRACE(console_name(console));
-        if (console == Launch::Console::terminal && !missing_terminal().empty())
-            continue;
-        Launch launch;
-        launch.console = console;
-        launch.non_blocking = true;
+    for (const Launch& launch : non_blocking_consoles()) {
+        const bool terminal = launch.console == Launch::Console::terminal;
+        SCOPED_TRACE(terminal ? "terminal" : "pipes");
         Player player(launch);
         ASSERT_TRUE(player.wait_for(startup_screen + menu_prompt));
         player.type_line("1");
@@ -71,7 +69,7 @@ TEST(Streams, WaitsForANonBlockingInputThatIsTypedLate)
         ASSERT_TRUE(player.wait_for(wrong_verdict));
         player.type_line("");
         ASSERT_TRUE(player.wait_for(rules + start_prompt));
-        if (console == Launch::Console::terminal) {
+        if (terminal) {
             player.interrupt();
             EXPECT_EQ(player.finish(), 128 + SIGINT);
             EXPECT_EQ(player.errors(), "");
