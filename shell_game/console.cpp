@@ -4,6 +4,8 @@
 #include "failure.h"
 #include "quoted.h"
 
+#include <algorithm>
+
 namespace shell_game {
 
 void Console::write_converted_text(Text text)
@@ -48,27 +50,70 @@ void Console::write_order_lines(std::span<const BoxOrder> orders)
     }
 }
 
-// A line that the buffer does not hold whole: its start, if any, is kept aside while the input is
-// read on.
-std::string_view Console::read_line_past_buffer()
+// A line that the buffer does not hold whole: its start, if any, and then each buffer that the input
+// refills, up to the line end. A carriage return that ends a piece is held back until the next piece
+// shows whether the line end follows it.
+void Console::read_line_past_buffer(LineUse& use)
 {
-    long_line_.assign(input_buffer_.data() + unread_begin_, unread_end_ - unread_begin_);
+    bool nothing_read = unread_begin_ == unread_end_;
+    bool return_held = false;
+    const auto hand_over = [&](std::string_view piece, bool line_ends) {
+        if (return_held && !(line_ends && piece.empty()))
+            use.take("\r");
+        return_held = !piece.empty() && piece.back() == '\r';
+        if (return_held)
+            piece.remove_suffix(1);
+        if (line_ends)
+            return_held = false;
+        use.take(piece);
+    };
+    hand_over({input_buffer_.data() + unread_begin_, unread_end_ - unread_begin_}, false);
     unread_begin_ = unread_end_;
     for (;;) {
         if (!fill_input()) {
-            if (long_line_.empty())
+            if (nothing_read)
                 throw Failure("ввод закончился");
-            return long_line_;
+            if (return_held)
+                use.take("\r");
+            return;
         }
+        nothing_read = false;
         const char* begin = input_buffer_.data();
         if (const char* end = find_line_end(begin, begin + unread_end_)) {
             unread_begin_ = static_cast<std::size_t>(end - begin) + 1;
-            long_line_.append(begin, static_cast<std::size_t>(end - begin));
-            return without_carriage_return(long_line_);
+            hand_over({begin, static_cast<std::size_t>(end - begin)}, true);
+            return;
         }
-        long_line_.append(begin, unread_end_);
+        hand_over({begin, unread_end_}, false);
         unread_begin_ = unread_end_;
     }
+}
+
+// The value of a line past the buffer, read as it comes, and its start for the report.
+WholeNumber Console::read_number_past_buffer()
+{
+    class NumberLine final : public LineUse {
+    public:
+        void take(std::string_view piece) override
+        {
+            reader_.take(piece);
+            const std::size_t kept = std::min(piece.size(), start_.size() - start_size_);
+            std::memcpy(start_.data() + start_size_, piece.data(), kept);
+            start_size_ += kept;
+        }
+        [[nodiscard]] std::optional<WholeNumber> number() const { return reader_.number(); }
+        [[nodiscard]] std::string_view start() const { return {start_.data(), start_size_}; }
+
+    private:
+        WholeNumberReader reader_;
+        // One byte more than a report can show, so that it still shows that more followed.
+        std::array<char, quoted_bytes_at_most + 1> start_{};
+        std::size_t start_size_ = 0;
+    } line;
+    read_line_past_buffer(line);
+    if (const auto number = line.number())
+        return *number;
+    fail_not_a_number(line.start());
 }
 
 // Refills the input buffer, all of it taken; false once the input has ended. The read may wait for the

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,13 +44,14 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Writes the prompt, then reads one line and gives it back without its line end: a line feed, and
-    // a carriage return before it. A last line without a line end counts as a line. The line stays
-    // valid until the next read. The end of the input with nothing read is the Failure "ввод
-    // закончился"; a read that fails is a Failure too.
-    std::string_view ask_line(Text prompt);
-    // ask_line, then the line's value by the whole-number rule; a line that is not a whole number is a
-    // Failure that quotes it.
+    // Writes the prompt, then reads one line, whose content is ignored, up to its line end: a line feed,
+    // and a carriage return before it. A last line without a line end counts as a line. The end of the
+    // input with nothing read is the Failure "ввод закончился"; a read that fails is a Failure too.
+    // However long the line, it takes no memory.
+    void ask_line(Text prompt);
+    // Reads a line as ask_line does, then gives its value by the whole-number rule; a line that is not a
+    // whole number is a Failure that quotes it. Of a line of any length only the value and the start
+    // that the report may quote are kept.
     [[nodiscard]] WholeNumber ask_number(Text prompt);
 
     // Writes a fixed text in the console's encoding.
@@ -68,12 +70,24 @@ public:
 
 private:
     // Below the end of the public interface: the buffers, and the fast path through them.
+
+    // What a line that runs past the buffer keeps of itself, handed its bytes a piece at a time, in
+    // turn, without its line end.
+    class LineUse {
+    public:
+        virtual void take(std::string_view piece) = 0;
+
+    protected:
+        ~LineUse() = default;
+    };
+
     void write_bytes(std::string_view bytes);
     void write_converted_text(Text text);
     void write_past_buffer(std::string_view bytes);
     [[nodiscard]] std::size_t output_room() const;
-    [[nodiscard]] std::string_view read_line();
-    [[nodiscard]] std::string_view read_line_past_buffer();
+    [[nodiscard]] std::optional<std::string_view> line_in_buffer();
+    void read_line_past_buffer(LineUse& use);
+    [[nodiscard]] WholeNumber read_number_past_buffer();
     [[nodiscard]] bool fill_input();
     [[nodiscard]] static const char* find_line_end(const char* begin, const char* end);
     [[nodiscard]] static std::string_view without_carriage_return(std::string_view line);
@@ -91,7 +105,6 @@ private:
     // Once seen, the end of the input stays: a terminal's Ctrl+D ends the input once, not the stream, and
     // a read after it would wait for more, so the player's Ctrl+D would be lost.
     bool input_ended_ = false;
-    std::string long_line_;  // a line that runs past the end of input_buffer_
 };
 
 // ---- End of the public interface. The fast path follows. ----
@@ -106,19 +119,28 @@ inline Console::Console(Channel& channel, std::unique_ptr<TextConversion> conver
 {
 }
 
+// Inline, so that the prompt, whose size is then known, is copied without a call.
 inline WholeNumber Console::ask_number(Text prompt)
 {
-    const std::string_view line = ask_line(prompt);
-    if (const auto number = read_whole_number(line))
-        return *number;
-    fail_not_a_number(line);
+    write_text(prompt);
+    if (const auto line = line_in_buffer()) {
+        if (const auto number = read_whole_number(*line))
+            return *number;
+        fail_not_a_number(*line);
+    }
+    return read_number_past_buffer();
 }
 
-// Inline, so that the prompt, whose size is then known, is copied without a call.
-inline std::string_view Console::ask_line(Text prompt)
+inline void Console::ask_line(Text prompt)
 {
     write_text(prompt);
-    return read_line();
+    if (!line_in_buffer()) {
+        class Ignored final : public LineUse {
+        public:
+            void take(std::string_view /*piece*/) override {}
+        } ignored;
+        read_line_past_buffer(ignored);
+    }
 }
 
 inline void Console::write_text(Text text)
@@ -149,17 +171,17 @@ inline std::size_t Console::output_room() const
     return static_cast<std::size_t>(output_buffer_.data() + output_buffer_.size() - output_end_);
 }
 
-// Piped games find every line already in the buffer and take it from there at once; only a line that
-// is not there whole goes to read_line_past_buffer, which refills the buffer, and so first writes out
-// what waits to be shown.
-inline std::string_view Console::read_line()
+// Piped games find every line already in the buffer and take it from there at once, without its line
+// end; only a line that is not there whole goes past the buffer, which refills it, and so first writes
+// out what waits to be shown.
+inline std::optional<std::string_view> Console::line_in_buffer()
 {
     const char* begin = input_buffer_.data() + unread_begin_;
     if (const char* end = find_line_end(begin, input_buffer_.data() + unread_end_)) {
         unread_begin_ += static_cast<std::size_t>(end - begin) + 1;
         return without_carriage_return({begin, static_cast<std::size_t>(end - begin)});
     }
-    return read_line_past_buffer();
+    return std::nullopt;
 }
 
 // The first line feed in [begin, end), or nullptr. The player's lines are mostly a few bytes long,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <string_view>
@@ -41,10 +42,70 @@ namespace {
     return 1;
 }
 
+// What the run does when memory runs out: the C++ runtime's own reserve for exceptions is taken from the
+// heap before the program starts, and where even that failed, nothing can be thrown. So the run keeps a
+// reserve of its own, and the first allocation that fails gives it back, so that std::bad_alloc can be
+// thrown and the run reported as any failure is. Where the run could not get its reserve either, the
+// handler writes the report itself and ends the run.
+class MemoryReserve {
+public:
+    explicit MemoryReserve(Channel& channel)
+        : reserve_(std::malloc(reserve_size)), channel_(channel), previous_(std::set_new_handler(ran_out))
+    {
+        active_ = this;
+        set_report(out_of_memory);
+    }
+    ~MemoryReserve()
+    {
+        std::set_new_handler(previous_);
+        active_ = nullptr;
+        std::free(reserve_);
+    }
+    MemoryReserve(const MemoryReserve&) = delete;
+    MemoryReserve& operator=(const MemoryReserve&) = delete;
+
+    // The report of memory running out in the console's encoding, converted while memory is there.
+    void convert_report(const TextConversion& conversion) noexcept
+    {
+        std::array<char, sizeof report_> converted;
+        set_report(conversion.convert_into(out_of_memory, converted));
+    }
+
+private:
+    static constexpr std::size_t reserve_size = 16 * 1024;  // far more than an exception takes
+    static constexpr std::string_view out_of_memory = "shell_game: не хватило памяти";
+
+    void set_report(std::string_view report) noexcept
+    {
+        report_size_ = std::min(report.size(), report_.size());
+        std::copy_n(report.begin(), report_size_, report_.begin());
+    }
+
+    static void ran_out()
+    {
+        MemoryReserve& reserve = *active_;
+        if (reserve.reserve_ != nullptr) {
+            std::free(reserve.reserve_);
+            reserve.reserve_ = nullptr;
+            throw std::bad_alloc();
+        }
+        reserve.channel_.report({reserve.report_.data(), reserve.report_size_});
+        std::exit(1);
+    }
+
+    static inline MemoryReserve* active_ = nullptr;
+    void* reserve_;
+    Channel& channel_;
+    std::new_handler previous_;
+    std::array<char, 128> report_{};
+    std::size_t report_size_ = 0;
+};
+
 }  // namespace
 
 int run_program(Channel& channel, RandomSource& random, ConversionMaker make_conversion)
 {
+    MemoryReserve reserve(channel);
     // Out here, so that the report has them whatever part of them was made.
     std::unique_ptr<TextConversion> conversion;
     const TextConversion* report_conversion = nullptr;
@@ -53,6 +114,8 @@ int run_program(Channel& channel, RandomSource& random, ConversionMaker make_con
         if (make_conversion != nullptr)
             conversion = make_conversion();
         report_conversion = conversion.get();
+        if (report_conversion != nullptr)
+            reserve.convert_report(*report_conversion);
         // The console's buffers are too large for every caller's stack.
         console = std::make_unique<Console>(channel, std::move(conversion));
         run_menu(*console, random);

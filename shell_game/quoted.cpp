@@ -7,8 +7,6 @@ namespace shell_game {
 
 namespace {
 
-constexpr std::size_t shown_at_most = 40;  // characters
-
 // The length of the well-formed UTF-8 sequence at the start of text, or 0. C1 controls count as not
 // well-formed, since some terminals take U+009B as the start of an escape sequence.
 [[nodiscard]] std::size_t utf8_length(std::string_view text)
@@ -58,7 +56,7 @@ std::string quoted(std::string_view input)
 {
     std::string quoted_text = "«";
     std::size_t characters_shown = 0;
-    while (!input.empty() && characters_shown < shown_at_most) {
+    while (!input.empty() && characters_shown < quoted_characters_at_most) {
         const auto byte = static_cast<unsigned char>(input.front());
         std::size_t taken = 1;
         if (byte >= 0x20 && byte < 0x7f && byte != '\\') {

@@ -3,6 +3,7 @@
 
 #include "console_window.h"
 #include "failure.h"
+#include "stream_ready.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -19,13 +20,25 @@ namespace {
     return std::string(what) + ": " + std::strerror(error);
 }
 
-// Writes every byte, going on after partial writes and interrupts; gives 0 or the error.
+// Whether a read or write failed only because its descriptor is non-blocking and not ready.
+[[nodiscard]] bool would_block(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+// Writes every byte, going on after partial writes and interrupts, and once there is room again on a
+// non-blocking descriptor; gives 0 or the error.
 [[nodiscard]] int write_all(int descriptor, const char* data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t put = ::write(descriptor, data, size);
         if (put < 0 && errno == EINTR)
             continue;
+        if (put < 0 && would_block(errno)) {
+            if (const int error = wait_until_ready(descriptor, Readiness::room))
+                return error;
+            continue;
+        }
         if (put <= 0)
             return put < 0 ? errno : EIO;
         data += put;
@@ -42,8 +55,11 @@ std::size_t StandardStreams::read(char* buffer, std::size_t size)
         const ssize_t got = ::read(STDIN_FILENO, buffer, size);
         if (got >= 0)
             return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            throw Failure(with_reason("не удалось прочитать ввод", errno));
+        int error = errno;
+        if (would_block(error))
+            error = wait_until_ready(STDIN_FILENO, Readiness::input);
+        if (error != 0 && error != EINTR)
+            throw Failure(with_reason("не удалось прочитать ввод", error));
     }
 }
 

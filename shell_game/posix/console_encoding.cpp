@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "console_encoding.h"
 
+#include "failure.h"
+
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -25,7 +27,7 @@ public:
     explicit IconvConversion(const char* codeset) : descriptor_(iconv_open(codeset, "UTF-8"))
     {
         if (!valid() && errno == ENOMEM)
-            throw std::bad_alloc();
+            fail_out_of_memory();
     }
     ~IconvConversion() override
     {
@@ -142,7 +144,7 @@ std::unique_ptr<TextConversion> set_up_console()
     // it does, memory has run out for the program too.
     errno = 0;
     if (std::setlocale(LC_CTYPE, "") == nullptr && errno == ENOMEM)
-        throw std::bad_alloc();
+        fail_out_of_memory();
     const std::string codeset = nl_langinfo(CODESET);
 
     // A codeset that cannot hold the texts gets UTF-8. So does the C locale, whose ASCII ("ANSI_X3.4-1968")

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The whole-number reader against a second, deliberately plain reading of the same rule: a regular
-// expression for the form and digit strings for the value. Any disagreement is a crash.
+// expression for the form and digit strings for the value; and the line read in pieces against it read
+// whole. Any disagreement is a crash.
 
 #include "check.h"
 #include "whole_number.h"
@@ -55,5 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "the line %s: the reader gives %s, the plain reading %s\n", as_literal(line).c_str(),
                      described(read).c_str(), described(plain).c_str());
     FUZZ_CHECK(read == plain);
+    // The same line handed over in three pieces, split where its first two bytes say.
+    if (size >= 2) {
+        const std::size_t first = data[0] % (size + 1);
+        const std::size_t second = first + data[1] % (size - first + 1);
+        shell_game::WholeNumberReader reader;
+        reader.take(std::string_view(line).substr(0, first));
+        reader.take(std::string_view(line).substr(first, second - first));
+        reader.take(std::string_view(line).substr(second));
+        if (reader.number() != read)
+            std::fprintf(stderr, "the line %s in pieces at %zu and %zu: the reader gives %s\n",
+                         as_literal(line).c_str(), first, second, described(reader.number()).c_str());
+        FUZZ_CHECK(reader.number() == read);
+    }
     return 0;
 }

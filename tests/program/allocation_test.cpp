@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -45,12 +46,15 @@ public:
     FailingShim(const FailingShim&) = delete;
     FailingShim& operator=(const FailingShim&) = delete;
 
-    // The run with its allocation number failing failed, 0 for none; count() then tells how many it made.
-    [[nodiscard]] Outcome play(const ShortRun& run, unsigned long failing) const
+    // The run with its allocation number failing failed, 0 for none, and with every one after it too
+    // where failing_after; count() then tells how many it made.
+    [[nodiscard]] Outcome play(const ShortRun& run, unsigned long failing, bool failing_after = false) const
     {
         Launch launch;
         launch.environment = {"LD_PRELOAD=" FAILING_ALLOCATION_PATH, "SHELL_GAME_ALLOCATION_COUNT=" + count_file_,
-                              "SHELL_GAME_FAILING_ALLOCATION=" + std::to_string(failing), "LC_ALL=" + run.locale};
+                              "SHELL_GAME_FAILING_ALLOCATION=" + std::to_string(failing) +
+                                  (failing_after ? "+" : ""),
+                              "LC_ALL=" + run.locale};
         if (run.codeset != "UTF-8")
             launch.environment.push_back("LOCPATH=" + locales().path_with(run.locale));
         return ::play(run.input, launch);
@@ -99,14 +103,40 @@ TEST(AllocationFailing, EndsWithTheReportOrAsIfNothingFailed)
                 });
         };
         ASSERT_TRUE(as_if_nothing_failed(whole)) << whole.output;
-        for (unsigned long failing = 1; failing <= allocations; ++failing) {
-            SCOPED_TRACE("allocation " + std::to_string(failing) + " of " + std::to_string(allocations));
-            const Outcome outcome = shim.play(run, failing);
+        for (unsigned long failing = 1; failing <= 2 * allocations; ++failing) {
+            // Each allocation alone, then each with every one after it.
+            const unsigned long first = (failing - 1) % allocations + 1;
+            const bool failing_after = failing > allocations;
+            SCOPED_TRACE("allocation " + std::to_string(first) + (failing_after ? " and on" : "") + " of " +
+                         std::to_string(allocations));
+            const Outcome outcome = shim.play(run, first, failing_after);
             const bool reported =
                 outcome.status == 1 &&
                 (outcome.errors == converted(memory_ran_out, run.codeset) || outcome.errors == memory_ran_out);
             EXPECT_TRUE(reported || as_if_nothing_failed(outcome))
                 << "status " << outcome.status << ", errors " << outcome.errors;
+        }
+    }
+}
+
+// A process that starts with no memory at all: the C++ runtime's own reserve for exceptions is missing
+// too, so only a run that needs none can report.
+TEST(AllocationFailing, EndsWithTheReportWhenNoAllocationSucceeds)
+{
+    if (build_kind::address_sanitizer)
+        GTEST_SKIP() << "AddressSanitizer's allocator stands in for the C library's, which the shim wraps";
+    if (build_kind::emulated)
+        GTEST_SKIP() << "qemu-user would load the shim, built for the target, into itself";
+    const std::string memory_ran_out = report_line(out_of_memory);
+    const FailingShim shim;
+    for (const auto& [locale, codeset] : {std::pair{"C.UTF-8", "UTF-8"}, std::pair{"ru_RU.KOI8-R", "KOI8-R"}}) {
+        for (const char* input : {"2\n", "1\n\n3\n1\n\n"}) {
+            SCOPED_TRACE(std::string(locale) + ", input " + testing::PrintToString(input));
+            const Outcome outcome = shim.play({locale, codeset, input, 1, "", ""}, 1, true);
+            EXPECT_EQ(outcome.status, 1);
+            EXPECT_EQ(outcome.output, "");
+            // The locale's conversion needs memory to be set up, so the report is UTF-8, as the run is.
+            EXPECT_EQ(outcome.errors, memory_ran_out);
         }
     }
 }

@@ -3,12 +3,14 @@
 #include "fails_with.h"
 #include "memory_channel.h"
 #include "program.h"
+#include "quoted.h"
 #include "random_source.h"
 #include "transcript.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,40 +22,67 @@ namespace {
 using expectations::fails_with;
 using shell_game::Console;
 
+// Each line as ask_number takes it: its value, or the report that quotes it; until the input ends.
 [[nodiscard]] std::vector<std::string> lines_until_the_end(MemoryChannel& channel)
 {
     Console console(channel);
     std::vector<std::string> lines;
-    EXPECT_TRUE(fails_with(
-        [&] {
-            for (;;)
-                lines.emplace_back(console.ask_line(""));
-        },
-        transcript::input_ended));
-    return lines;
+    for (;;) {
+        try {
+            lines.push_back(std::to_string(console.ask_number("").magnitude));
+        } catch (const shell_game::Failure& failure) {
+            if (failure.what() == transcript::input_ended)
+                return lines;
+            lines.emplace_back(failure.what());
+        }
+    }
 }
 
+// A line as lines_until_the_end gives it.
+[[nodiscard]] std::string as_read(const std::string& line)
+{
+    if (const auto number = shell_game::read_whole_number(line))
+        return std::to_string(number->magnitude);
+    return transcript::not_a_number + shell_game::quoted(line);
+}
+
+[[nodiscard]] std::vector<std::string> all_as_read(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> read;
+    std::ranges::transform(lines, std::back_inserter(read), [](const std::string& line) { return as_read(line); });
+    return read;
+}
+
+// The reads are small enough that every line runs past the buffer's end at some size, and one line past
+// several reads: a line end split from its carriage return, or a carriage return alone at a read's end,
+// is where reading a line in pieces goes wrong.
 TEST(Console, SplitsLinesWhateverTheReadsBringIn)
 {
-    const std::string input = std::string("a\r\nb\n\n\rc\r\r\n") + std::string("\0\xff\n", 3) + "last";
-    const std::vector<std::string> expected = {"a", "b", "", "\rc\r", std::string("\0\xff", 2), "last"};
+    const std::string input =
+        std::string("a\r\nb\n\n\rc\r\r\n") + std::string("\0\xff\n", 3) + " 12\r\n3\r\r" + "\n4 \r5\n" + "last\r";
+    const std::vector<std::string> expected = {"a",   "b",   "",      "\rc\r", std::string("\0\xff", 2),
+                                               " 12", "3\r", "4 \r5", "last\r"};
     for (std::size_t chunk : {1, 2, 3, 7, 1 << 16}) {
         SCOPED_TRACE(chunk);
         MemoryChannel channel(input, chunk);
-        EXPECT_EQ(lines_until_the_end(channel), expected);
+        EXPECT_EQ(lines_until_the_end(channel), all_as_read(expected));
     }
 }
 
 // Lines of every length around the widths at which the reader changes its way of looking for the line
-// end, one after another in the same read, so that each line end sits at every offset.
+// end, one after another in the same read, so that each line end sits at every offset. Each line is its
+// own length, right-aligned, so that a line end found in the wrong place shows as a wrong number.
 TEST(Console, FindsTheLineEndAtEveryOffset)
 {
     std::string input;
-    std::vector<std::string> expected;
-    for (std::size_t length = 0; length <= 80; ++length) {
-        expected.emplace_back(length, static_cast<char>('a' + length % 26));
-        input += expected.back() + (length % 2 == 0 ? "\n" : "\r\n");
+    std::vector<std::string> expected = {"«»"};
+    input += "\n";
+    for (std::size_t length = 2; length <= 80; ++length) {
+        const std::string digits = std::to_string(length);
+        input += std::string(length - digits.size(), ' ') + digits + (length % 2 == 0 ? "\n" : "\r\n");
+        expected.push_back(digits);
     }
+    expected.front() = transcript::not_a_number + expected.front();
     for (std::size_t chunk : {15, 16, 17, 1 << 16}) {
         SCOPED_TRACE(chunk);
         MemoryChannel channel(input, chunk);
@@ -63,25 +92,40 @@ TEST(Console, FindsTheLineEndAtEveryOffset)
 
 // Windows' console ends the input at a line that begins with Ctrl+Z, and the lines typed after it are
 // never read; its other way to say so is a read that gives nothing, the end of any input. From a pipe or
-// a file, Ctrl+Z is a byte like any other.
+// a file, Ctrl+Z is a byte like any other, at the start of a read too.
 TEST(Console, EndsTheInputAtCtrlZFromWindowsConsoleAlone)
 {
     const std::string input = "1\r\n2\x1a\r\n\x1a\r\nafter\r\n\x1a";
     MemoryChannel console_input(input);
     console_input.windows_console = true;
-    EXPECT_EQ(lines_until_the_end(console_input), (std::vector<std::string>{"1", "2\x1a"}));
+    EXPECT_EQ(lines_until_the_end(console_input), all_as_read({"1", "2\x1a"}));
     MemoryChannel console_ended("1\r\n");
     console_ended.windows_console = true;
-    EXPECT_EQ(lines_until_the_end(console_ended), std::vector<std::string>{"1"});
-    MemoryChannel piped(input);
-    EXPECT_EQ(lines_until_the_end(piped), (std::vector<std::string>{"1", "2\x1a", "\x1a", "after", "\x1a"}));
+    EXPECT_EQ(lines_until_the_end(console_ended), all_as_read({"1"}));
+    for (std::size_t chunk : {1, 4, 1 << 16}) {
+        SCOPED_TRACE(chunk);
+        MemoryChannel piped(input, chunk);
+        EXPECT_EQ(lines_until_the_end(piped), all_as_read({"1", "2\x1a", "\x1a", "after", "\x1a"}));
+    }
 }
 
+// A line longer than the buffer is read in pieces: its value from all of them, the report's quote from
+// its start, with what follows it read as its own line.
 TEST(Console, ReadsALineLongerThanItsBuffer)
 {
-    const std::string long_line(300'000, 'x');
-    MemoryChannel channel(long_line + "\nshort\n" + long_line, 50'000);
-    EXPECT_EQ(lines_until_the_end(channel), (std::vector<std::string>{long_line, "short", long_line}));
+    const std::string zeros(300'000, '0');
+    const std::string cyrillic_start = "ёж" + std::string(300'000, 'x');
+    const std::vector<std::string> lines = {
+        zeros + "7",         "8",          zeros + "_1 ", std::string(300'000, '9'), zeros + "x", cyrillic_start,
+        "-" + zeros + "0_0", zeros + "7\r"};
+    std::string input;
+    for (const std::string& line : lines)
+        input += line + "\n";
+    for (const std::size_t chunk : {50'000, 1 << 20}) {
+        SCOPED_TRACE(chunk);
+        MemoryChannel channel(input, chunk);
+        EXPECT_EQ(lines_until_the_end(channel), all_as_read(lines));
+    }
 }
 
 TEST(Console, ShowsEveryPromptBeforeAReadWaits)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Loaded into the built program with LD_PRELOAD: the allocation numbered SHELL_GAME_FAILING_ALLOCATION,
 // counted from 1 over malloc, calloc and realloc, fails as it would once memory has run out; the others
-// are the C library's own. At exit the count of allocations goes to the file named by
+// are the C library's own. A number followed by + fails that allocation and every one after it, as in a
+// process that starts at a hard limit. At exit the count of allocations goes to the file named by
 // SHELL_GAME_ALLOCATION_COUNT, so that a test knows how many there are to fail.
 
 #include <cerrno>
@@ -23,6 +24,7 @@ namespace {
 unsigned long allocations = 0;
 const char* failing = nullptr;  // the number, once read
 unsigned long failing_number = 0;
+bool failing_after = false;  // every allocation from the number on
 
 // getenv and strtoul take no memory, so they may be asked here.
 [[nodiscard]] bool fails_now()
@@ -30,9 +32,12 @@ unsigned long failing_number = 0;
     if (failing == nullptr) {
         const char* number = std::getenv("SHELL_GAME_FAILING_ALLOCATION");
         failing = number != nullptr ? number : "0";
-        failing_number = std::strtoul(failing, nullptr, 10);
+        char* end = nullptr;
+        failing_number = std::strtoul(failing, &end, 10);
+        failing_after = *end == '+';
     }
-    if (++allocations != failing_number)
+    ++allocations;
+    if (allocations != failing_number && !(failing_after && allocations > failing_number))
         return false;
     errno = ENOMEM;
     return true;

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,52 +29,74 @@ const std::string ended = report_line(input_ended);
 const std::string no_number = reported(not_a_number);
 const std::string broken_pipe = report_line(cannot_write + "Broken pipe");
 
-// The line is held once, in a buffer that grows by doubling, so the program's peak stays under twice
-// the line and the little that it needs besides, 16 MiB: at 40 MiB its buffer holds 64 MiB, at 100 MiB
-// 128 MiB. A copy more of the line would break the bound at either size.
-TEST(Hostile, TakesAHugeLineAtEveryReadInLinearMemory)
+// A huge line at one of the prompts: what comes before it, the byte that fills it, what comes after it,
+// and how the run then ends.
+struct HugeLine {
+    const char* prompt;
+    std::string before;
+    char filler;
+    std::string after;
+    int status;
+    std::string output_ends_with;
+    std::string errors;
+};
+
+// Named by its prompt where GoogleTest names the case.
+void PrintTo(const HugeLine& line, std::ostream* out)
 {
-    const std::string cut_short = no_number + "«" + std::string(40, 'z') + "…»\n";
-    struct Case {
-        std::string before;
-        char filler;
-        std::string after;
-        int status;
-        std::string output_ends_with;
-        std::string errors;
-    };
-    const Case cases[] = {
-        {"", 'z', "\n", 1, startup_screen + menu_prompt, cut_short},
-        {"", '0', "2\n", 0, startup_screen + menu_prompt, ""},
-        {"1\n", 'z', "\n0\n7\n\n", 1, wrong_verdict + rules + start_prompt, ended},
-        {"1\n\n", 'z', "\n", 1, shuffle_prompt, cut_short},
-        {"1\n\n0\n", 'z', "\n", 1, closed_boxes + question, cut_short},
-        {"1\n\n0\n7\n", 'z', "\n", 1, wrong_verdict + rules + start_prompt, ended},
-    };
-    constexpr long besides_kib = 16 << 10;
+    *out << line.prompt;
+}
+
+class HugeLineAt : public testing::TestWithParam<HugeLine> {};
+
+// Of a line only its value and the start that a report quotes are kept, so the program's peak is the
+// same whatever the line, and stays under 16 MiB: a line kept whole would break the bound at either
+// size, and one kept in part, even a tenth of it, would move the peak from one size to the other. The
+// peak counts the test's own memory too, as the program starts as a copy of it, and under qemu-user the
+// emulator's, some 16 MiB more. Each prompt is a test of its own, so that each stays well within its
+// time under qemu-user.
+TEST_P(HugeLineAt, TakesItInTheSameSmallMemoryAtEverySize)
+{
+    const auto& [prompt, before, filler, after, status, output_ends_with, errors] = GetParam();
+    const long bound_kib = (emulated ? 32 : 16) << 10;
+    constexpr long same_within_kib = 2 << 10;
+    std::vector<long> peaks_kib;
     for (const std::size_t huge : {std::size_t{40} << 20, std::size_t{100} << 20}) {
-        for (const auto& [before, filler, after, status, output_ends_with, errors] : cases) {
-            SCOPED_TRACE(std::to_string(huge >> 20) + " MiB, " + testing::PrintToString(before) + " then " +
-                         filler);
-            Player player;
-            player.type(before);
-            // The line goes in piece by piece, so that the test, whose memory the program's peak includes
-            // from before its start, never holds it whole.
-            const std::string piece(1u << 20, filler);
-            for (std::size_t typed = 0; typed < huge; typed += piece.size())
-                player.type(piece);
-            player.type(after);
-            player.end_input();
-            EXPECT_EQ(player.finish(), status);
-            EXPECT_TRUE(ends_with(player.output(), output_ends_with));
-            EXPECT_EQ(player.errors(), errors);
-            // AddressSanitizer keeps freed memory aside for a while, the buffer's smaller sizes among it.
-            if (!address_sanitizer) {
-                EXPECT_LT(player.peak_memory_kib(), static_cast<long>(2 * huge / 1024) + besides_kib);
-            }
-        }
+        SCOPED_TRACE(std::to_string(huge >> 20) + " MiB");
+        Player player;
+        player.type(before);
+        // The line goes in piece by piece, so that the test, whose memory the program's peak includes
+        // from before its start, never holds it whole.
+        const std::string piece(1u << 20, filler);
+        for (std::size_t typed = 0; typed < huge; typed += piece.size())
+            player.type(piece);
+        player.type(after);
+        player.end_input();
+        EXPECT_EQ(player.finish(), status);
+        EXPECT_TRUE(ends_with(player.output(), output_ends_with));
+        EXPECT_EQ(player.errors(), errors);
+        peaks_kib.push_back(player.peak_memory_kib());
+    }
+    // AddressSanitizer's shadow memory and the freed memory that it keeps aside come on top.
+    if (!address_sanitizer) {
+        EXPECT_LT(std::ranges::max(peaks_kib), bound_kib);
+        EXPECT_LT(std::ranges::max(peaks_kib) - std::ranges::min(peaks_kib), same_within_kib);
     }
 }
+
+const std::string cut_short = no_number + "«" + std::string(40, 'z') + "…»\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hostile, HugeLineAt,
+    testing::Values(HugeLine{"Menu", "", 'z', "\n", 1, startup_screen + menu_prompt, cut_short},
+                    HugeLine{"MenuOfDigits", "", '0', "2\n", 0, startup_screen + menu_prompt, ""},
+                    HugeLine{"Start", "1\n", 'z', "\n0\n7\n\n", 1, wrong_verdict + rules + start_prompt, ended},
+                    HugeLine{"ShuffleCount", "1\n\n", 'z', "\n", 1, shuffle_prompt, cut_short},
+                    HugeLine{"ShuffleCountOfDigits", "1\n\n", '0', "\n7\n", 1, wrong_verdict, ended},
+                    HugeLine{"Guess", "1\n\n0\n", 'z', "\n", 1, closed_boxes + question, cut_short},
+                    HugeLine{"ClosingEnter", "1\n\n0\n7\n", 'z', "\n", 1, wrong_verdict + rules + start_prompt,
+                             ended}),
+    [](const testing::TestParamInfo<HugeLine>& line) { return std::string(line.param.prompt); });
 
 TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
 {
@@ -214,26 +237,37 @@ TEST(Hostile, ReportsAFailureWhoseOutputCanNoLongerBeShown)
 }
 
 // Memory runs out while a line is read, and the report still comes.
-TEST(Hostile, ReportsMemoryRunningOut)
+// Under every limit on the address space, from one that leaves the program no room to start to one
+// that leaves it all it needs: the C++ runtime's reserve for exceptions is missing at the lower limits,
+// and the run must still end with its report, never abort.
+TEST(Hostile, ReportsMemoryRunningOutUnderEveryAddressSpaceLimit)
 {
     if (address_sanitizer)
         GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit leaves";
     if (emulated)
         GTEST_SKIP() << "qemu-user reserves the guest's address space for itself, beyond the limit";
-    Launch launch;
-    launch.address_space_limit = 64u << 20;
-    Player player(launch);
-    player.type("1\n");
-    const std::string piece(1u << 20, 'z');
-    for (int k = 0; k < 256 && player.type(piece); ++k) {
+    const std::string memory_ran_out = report_line(out_of_memory);
+    bool reported = false;
+    bool played = false;
+    for (rlim_t limit = 1u << 20; limit <= 16u << 20 && !played; limit += 16u << 10) {
+        SCOPED_TRACE(std::to_string(limit) + " bytes");
+        Launch launch;
+        launch.address_space_limit = limit;
+        const Outcome outcome = play("1\n\n3\n1\n\n", launch);
+        // 127: the program could not even be loaded.
+        ASSERT_TRUE(outcome.status == 127 || outcome.status == 1) << outcome.status << ", " << outcome.errors;
+        if (outcome.status == 1 && outcome.errors == memory_ran_out) {
+            reported = true;
+            EXPECT_TRUE(startup_screen.starts_with(outcome.output) || outcome.output.starts_with(startup_screen));
+        } else if (outcome.status == 1) {
+            ASSERT_EQ(outcome.errors, ended);
+            played = true;
+        }
     }
-    player.end_input();
-    EXPECT_EQ(player.finish(), 1);
-    EXPECT_EQ(player.errors(), report_line(out_of_memory));
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(played);
 }
 
-// Under `ulimit -f` the last write before a read stops part way: the write that follows it must fail
-// and be reported, not taken for done so that the run ends at the end of the input.
 TEST(Hostile, ReportsAWriteThatStopsPartWay)
 {
     constexpr std::size_t shuffles = 10'000;

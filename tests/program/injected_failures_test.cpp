@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The built program when the system refuses or interrupts its calls, made to by strace's injection: a
-// refused or short seed is reported, a missing getrandom falls back to /dev/urandom, and every
-// interrupted call is made again.
+// refused or short seed is reported, a missing getrandom falls back to /dev/urandom, whose short read is
+// reported too, and every interrupted call is made again.
 
 #include "build_kind.h"
 #include "traced.h"
@@ -52,12 +52,14 @@ TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
         std::string name;
         std::string input;
         std::vector<std::string> options;  // for every run
-        // Each the first call that begins so, after the one before it, interrupted once.
+        // Each the first call that begins so, after the one before it, interrupted once; and one more
+        // such call that gives back its first four bytes alone, if any.
         std::vector<std::string> interrupted;
         int status;
         std::string output_ends_with;
         std::string errors;
         std::string call_made;  // the start of a call that the run must make, if any
+        std::string cut_short = {};
     };
     const Case cases[] = {
         {"seed refused",
@@ -84,6 +86,15 @@ TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
          rules + start_prompt,
          ended,
          urandom},
+        {"no getrandom, /dev/urandom short",
+         "1\n\n",
+         {"-e", "inject=getrandom:error=ENOSYS"},
+         {urandom},
+         1,
+         rules + start_prompt,
+         seed_refused + "Input/output error\n",
+         urandom,
+         "read(3,"},
         {"reads interrupted", "2\n", {}, {"read(0,"}, 0, screen, "", ""},
         {"writes interrupted", "2\n", {}, {"write(1,"}, 0, screen, "", ""},
         {"report interrupted", "x\n", {}, {"write(2,"}, 1, screen, report_line(not_a_number + "«x»"), ""},
@@ -94,13 +105,17 @@ TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
         const std::vector<std::string> untouched = traced_calls(run.input, run.options, outcome);
         std::vector<std::string> options = run.options;
         std::size_t from = 0;
-        for (const std::string& start : run.interrupted) {
+        const auto tamper = [&](const std::string& start, const std::string& how) {
             const int number = number_of_first(untouched, start, from);
             ASSERT_GT(number, 0) << "no call " << start;
             const std::string name = start.substr(0, start.find('('));
             options.insert(options.end(),
-                           {"-e", "inject=" + name + ":error=EINTR:when=" + std::to_string(number)});
-        }
+                           {"-e", "inject=" + name + ":" + how + ":when=" + std::to_string(number)});
+        };
+        for (const std::string& start : run.interrupted)
+            tamper(start, "error=EINTR");
+        if (!run.cut_short.empty())
+            tamper(run.cut_short, "retval=4");
         const std::vector<std::string> calls = traced_calls(run.input, options, outcome);
         EXPECT_EQ(outcome.status, run.status);
         EXPECT_TRUE(outcome.output.ends_with(run.output_ends_with)) << outcome.output;

@@ -59,6 +59,16 @@ void clear_locale()
         unsetenv(name.c_str());
 }
 
+// In the child. The flag is the file description's, so a terminal's three streams share it.
+void make_non_blocking()
+{
+    for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        const int flags = fcntl(stream, F_GETFL);
+        if (flags >= 0 && fcntl(stream, F_SETFL, flags | O_NONBLOCK) != 0)
+            _exit(126);
+    }
+}
+
 // In the child, just before the program starts. A child of a non-interactive shell may have inherited
 // SIGINT ignored; the program must meet the default actions of a real console.
 [[noreturn]] void start_program(const Launch& launch)
@@ -68,6 +78,8 @@ void clear_locale()
     std::signal(SIGXFSZ, launch.file_size_limit == RLIM_INFINITY ? SIG_DFL : SIG_IGN);
     set_limit(RLIMIT_FSIZE, launch.file_size_limit);
     set_limit(RLIMIT_AS, launch.address_space_limit);
+    if (launch.non_blocking)
+        make_non_blocking();
     sigset_t no_signals;
     sigemptyset(&no_signals);
     sigprocmask(SIG_SETMASK, &no_signals, nullptr);
@@ -143,6 +155,9 @@ Player::Player(const Launch& launch)
     // A program that has gone makes our writes fail with EPIPE instead of killing the test.
     std::signal(SIGPIPE, SIG_IGN);
     if (on_terminal_) {
+        int errors_pipe[2] = {-1, -1};
+        if (launch.errors_apart && pipe2(errors_pipe, O_CLOEXEC) != 0)
+            fail("pipe");
         int master = -1;
         pid_ = forkpty(&master, nullptr, nullptr, nullptr);
         if (pid_ < 0)
@@ -150,11 +165,15 @@ Player::Player(const Launch& launch)
         // Both sides set the mode: the child before the program writes, the parent before it types.
         if (pid_ == 0) {
             make_plain(STDIN_FILENO);
+            if (launch.errors_apart)
+                dup2(errors_pipe[1], STDERR_FILENO);
             start_program(launch);
         }
         make_plain(master);
         input_descriptor_ = master;
         output_descriptor_ = fcntl(master, F_DUPFD_CLOEXEC, 0);
+        close_descriptor(errors_pipe[1]);
+        errors_descriptor_ = errors_pipe[0];
         return;
     }
     int input_pipe[2], output_pipe[2], errors_pipe[2];

@@ -29,6 +29,10 @@ struct Launch {
     // The reader of the output goes away once this many bytes have come, as `| head -c N` does.
     std::size_t output_read_limit = SIZE_MAX;
     bool ignore_sigpipe = false;  // as a parent that ignores SIGPIPE leaves it
+    // The program's three streams non-blocking, as Node's child processes get them, or a terminal that
+    // another program left so.
+    bool non_blocking = false;
+    bool errors_apart = false;  // on a terminal, standard error into a pipe of its own, as `2>log`
     // As `ulimit -f`, in bytes, with SIGXFSZ ignored, so that a write past the limit fails with EFBIG.
     rlim_t file_size_limit = RLIM_INFINITY;
     rlim_t address_space_limit = RLIM_INFINITY;  // as `ulimit -v`, in bytes

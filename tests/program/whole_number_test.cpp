@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -13,6 +15,17 @@ using shell_game::read_whole_number;
 using shell_game::WholeNumber;
 
 constexpr auto saturated = std::numeric_limits<std::uint64_t>::max();
+
+// The line read whole, once the same line handed over a byte at a time has given the same.
+[[nodiscard]] std::optional<WholeNumber> read_whole_and_by_bytes(const std::string& line)
+{
+    shell_game::WholeNumberReader reader;
+    for (const char character : line)
+        reader.take({&character, 1});
+    const auto whole = read_whole_number(line);
+    EXPECT_EQ(reader.number(), whole) << "read a byte at a time";
+    return whole;
+}
 
 struct Accepted {
     std::string line;
@@ -38,10 +51,17 @@ TEST(WholeNumber, ReadsEveryAcceptedForm)
         {"1000000000000000000000000000000000000000", {false, saturated}},
         {"-1000000000000000000000000000000000000000", {true, saturated}},
         {"000000000000000000000000000000000000000001", {false, 1}},
+        // Long runs of zeros and of digits past saturation, which are read eight bytes at a time, with
+        // what ends them at every place in such a block.
+        {std::string(1000, '0') + "7", {false, 7}},
+        {std::string(17, '0') + "12" + std::string(9, '0'), {false, 12'000'000'000}},
+        {"-" + std::string(23, '0') + "_0_" + std::string(8, '0') + "3 ", {true, 3}},
+        {std::string(1000, '9'), {false, saturated}},
+        {std::string(27, '9') + "_" + std::string(13, '0') + "\t", {false, saturated}},
     };
     for (const auto& [line, value] : cases) {
         SCOPED_TRACE(line);
-        const auto number = read_whole_number(line);
+        const auto number = read_whole_and_by_bytes(line);
         ASSERT_TRUE(number.has_value());
         EXPECT_EQ(*number, value);
     }
@@ -57,9 +77,22 @@ TEST(WholeNumber, RefusesEverythingElse)
         "12a",  "a12",     "١",        "１",        std::string("2\0", 2),
         "2\f3", "\x1b[2J", "\xd0\x9f", "2\xc2\xa0",
     };
+    std::vector<std::string> long_cases;
+    // The bytes just below '0' and just above '9', and those of another high nibble with a digit's low
+    // one, at every place of an eight-byte block after zeros and after saturated digits.
+    for (const char bad : {'/', ':', '\xb0', '\x79', '\x00'}) {
+        for (std::size_t place = 0; place < 9; ++place) {
+            long_cases.push_back(std::string(16 + place, '0') + bad + std::string(8, '0'));
+            long_cases.push_back(std::string(30 + place, '9') + bad + std::string(8, '9'));
+        }
+    }
     for (const auto& line : cases) {
         SCOPED_TRACE(testing::PrintToString(line));
-        EXPECT_FALSE(read_whole_number(line).has_value());
+        EXPECT_FALSE(read_whole_and_by_bytes(line).has_value());
+    }
+    for (const auto& line : long_cases) {
+        SCOPED_TRACE(testing::PrintToString(line));
+        EXPECT_FALSE(read_whole_and_by_bytes(line).has_value());
     }
 }
 

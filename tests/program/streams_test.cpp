@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+// The built program on standard streams as a parent may hand them over: non-blocking, standard error
+// apart from the terminal, and a pipe whose read begins with Ctrl+Z's byte.
+
+#include "player.h"
+#include "transcript.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace transcript;
+
+const std::string ended = report_line(input_ended);
+
+// Pipes, and a terminal where the machine gives one, each with the program's streams non-blocking.
+[[nodiscard]] std::vector<Launch> non_blocking_consoles()
+{
+    std::vector<Launch> launches(missing_terminal().empty() ? 2 : 1);
+    for (Launch& launch : launches)
+        launch.non_blocking = true;
+    if (launches.size() == 2)
+        launches[1].console = Launch::Console::terminal;
+    return launches;
+}
+
+// The reader lets the output fill its pipe or terminal before it takes any, so that the program's
+// writes find no room, and then takes all of it.
+TEST(Streams, WritesAWholeGameToANonBlockingOutputWithASlowReader)
+{
+    for (const Launch& launch : non_blocking_consoles()) {
+        const bool terminal = launch.console == Launch::Console::terminal;
+        SCOPED_TRACE(terminal ? "terminal" : "pipes");
+        Player player(launch);
+        player.type("1\n\n100000\n1\n\n");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        player.end_input();
+        EXPECT_EQ(player.finish(), 1) << player.errors();
+        EXPECT_EQ(orders_in(player.output()).size(), 100000u);
+        EXPECT_TRUE(player.output().starts_with(startup_screen + menu_prompt + rules + start_prompt));
+        // A terminal shows the report after the game.
+        EXPECT_TRUE(player.output().ends_with(rules + start_prompt + (terminal ? "\n" + ended : "")));
+        EXPECT_EQ(player.errors(), terminal ? "" : ended);
+    }
+}
+
+// Each line is typed only once its prompt is on the screen, so that every read finds nothing yet and
+// must wait; Ctrl+C ends the run while it waits.
+TEST(Streams, WaitsForANonBlockingInputThatIsTypedLate)
+{
+    for (const Launch& launch : non_blocking_consoles()) {
+        const bool terminal = launch.console == Launch::Console::terminal;
+        SCOPED_TRACE(terminal ? "terminal" : "pipes");
+        Player player(launch);
+        ASSERT_TRUE(player.wait_for(startup_screen + menu_prompt));
+        player.type_line("1");
+        ASSERT_TRUE(player.wait_for(start_prompt));
+        player.type_line("");
+        ASSERT_TRUE(player.wait_for(shuffle_prompt));
+        player.type_line("0");
+        ASSERT_TRUE(player.wait_for(closed_boxes + question));
+        player.type_line("7");
+        ASSERT_TRUE(player.wait_for(wrong_verdict));
+        player.type_line("");
+        ASSERT_TRUE(player.wait_for(rules + start_prompt));
+        if (terminal) {
+            player.interrupt();
+            EXPECT_EQ(player.finish(), 128 + SIGINT);
+            EXPECT_EQ(player.errors(), "");
+        } else {
+            player.end_input();
+            EXPECT_EQ(player.finish(), 1);
+            EXPECT_EQ(player.errors(), ended);
+        }
+    }
+}
+
+// The line end that puts a report after a prompt on a line of its own belongs only where the report
+// shares the terminal with the prompt: a log of standard error starts with the report itself.
+TEST(Streams, BeginsAReportInALogOfStandardErrorWithoutALineEnd)
+{
+    if (const std::string missing = missing_terminal(); !missing.empty())
+        GTEST_SKIP() << missing;
+    Launch launch;
+    launch.console = Launch::Console::terminal;
+    launch.errors_apart = true;
+    Player player(launch);
+    ASSERT_TRUE(player.wait_for(startup_screen + menu_prompt));
+    player.end_input();
+    EXPECT_EQ(player.finish(), 1);
+    EXPECT_EQ(player.output(), startup_screen + menu_prompt);
+    EXPECT_EQ(player.errors(), ended);
+}
+
+// Only Windows' console ends the input at a read that begins with Ctrl+Z; from a pipe the byte is part
+// of its line, also as the first byte of a read.
+TEST(Streams, TakesCtrlZFromAPipeAsAByteOfItsLineAtTheStartOfARead)
+{
+    Player player;
+    ASSERT_TRUE(player.wait_for(startup_screen + menu_prompt));
+    player.type_line("1");
+    ASSERT_TRUE(player.wait_for(start_prompt));
+    player.type("\x1a\n");
+    ASSERT_TRUE(player.wait_for(shuffle_prompt));
+    player.type("\x1a\n");
+    EXPECT_EQ(player.finish(), 1);
+    EXPECT_EQ(player.errors(), report_line(not_a_number + "«\\x1a»"));
+}
+
+}  // namespace
