@@ -18,6 +18,7 @@ fail() {
 [ "$(id -u)" -eq 0 ] || fail "piuparts needs root"
 tarball=$(sh "$tests/chroot_tarball.sh" "$chroots") || fail "no chroot tarball"
 log=$chroots/piuparts.log
+rm -f "$log"
 mirror=http://deb.debian.org
 piuparts --basetgz="$tarball" --distribution=bookworm --mirror="$mirror/debian main" \
     --extra-repo="deb $mirror/debian bookworm-updates main" \
