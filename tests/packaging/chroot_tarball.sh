@@ -15,7 +15,10 @@ fail() {
 if [ ! -f "$tarball" ]; then
     partial=${tarball%.tar.gz}.partial.tar.gz
     mirror=http://deb.debian.org
-    mmdebstrap --quiet --variant=buildd --mode=unshare bookworm "$partial" \
+    # dpkg in the chroot neither syncs each file nor installs manual pages, whose index man-db would
+    # rebuild at every install: the builds and tests there need neither.
+    mmdebstrap --quiet --variant=buildd --mode=unshare --dpkgopt=force-unsafe-io \
+        --dpkgopt='path-exclude=/usr/share/man/*' bookworm "$partial" \
         "deb $mirror/debian bookworm main" "deb $mirror/debian bookworm-updates main" \
         "deb $mirror/debian-security bookworm-security main" >&2 || fail "mmdebstrap failed"
     mv "$partial" "$tarball" || fail "cannot move $partial"
