@@ -51,11 +51,12 @@ endforeach()
 set(CPACK_DEBIAN_PACKAGE_NAME shell-game)
 set(CPACK_PACKAGE_CONTACT "Seed 48112625 maintainers <maintainers@users.noreply.c-seed-48112625.example>")
 
-# Folders made by the install get 0755 whatever the umask, so the package's modes never vary.
+# Folders made by CPack's install get 0755 whatever the umask, so the package's modes never vary.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The folders of the install, each written down before it is made so that `uninstall` removes it again.
+# The folders of the install, made 0755 first by make_folders.cmake and written down so that `uninstall`
+# removes them again.
 set(install_folders ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_LIBEXECDIR}/shell_game ${CMAKE_INSTALL_DATADIR}/applications
     ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6 ${CMAKE_INSTALL_MANDIR}/ru/man6)
 foreach(size scalable 64x64 128x128)
@@ -64,8 +65,8 @@ endforeach()
 if(SHELL_GAME_DEBIAN_DOCS)
     list(APPEND install_folders ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_DEBIAN_PACKAGE_NAME})
 endif()
-configure_file(packaging/record_folders.cmake.in record_folders.cmake @ONLY)
-install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/record_folders.cmake)
+configure_file(packaging/make_folders.cmake.in make_folders.cmake @ONLY)
+install(SCRIPT ${CMAKE_CURRENT_BINARY_DIR}/make_folders.cmake)
 add_custom_target(uninstall
     COMMAND ${CMAKE_COMMAND} -D BUILD_DIR=${PROJECT_BINARY_DIR} -P ${PROJECT_SOURCE_DIR}/packaging/uninstall.cmake
     VERBATIM)

@@ -1,10 +1,23 @@
 # SPDX-License-Identifier: MIT
-# Removes what the last install wrote (install_manifest.txt, under the same DESTDIR), then the folders
-# that the installs made, deepest first, where nothing else has been put in them since.
+# Removes what the last install wrote (install_manifest.txt), then the folders that the installs made,
+# deepest first, where nothing else has been put in them since. It runs only under the DESTDIR of the
+# last install, so that the records are never dropped while the files they name stay.
 # Usage: cmake -D BUILD_DIR=... -P packaging/uninstall.cmake (the uninstall target runs it)
 set(manifest "${BUILD_DIR}/install_manifest.txt")
-if(NOT EXISTS "${manifest}")
+set(destdir_record "${BUILD_DIR}/install_destdir.txt")
+if(NOT EXISTS "${manifest}" OR NOT EXISTS "${destdir_record}")
     message(FATAL_ERROR "uninstall: no ${manifest}; nothing was installed from this build")
+endif()
+file(READ "${destdir_record}" installed_destdir)
+string(REGEX REPLACE "\n$" "" installed_destdir "${installed_destdir}")
+if(NOT "$ENV{DESTDIR}" STREQUAL installed_destdir)
+    if(installed_destdir STREQUAL "")
+        set(asked "without DESTDIR")
+    else()
+        set(asked "with DESTDIR=${installed_destdir}")
+    endif()
+    message(FATAL_ERROR "uninstall: the last install went to DESTDIR=\"${installed_destdir}\", not "
+        "DESTDIR=\"$ENV{DESTDIR}\"; run the uninstall ${asked}")
 endif()
 file(STRINGS "${manifest}" files)
 foreach(file IN LISTS files)
@@ -28,4 +41,4 @@ if(EXISTS "${record}")
     endforeach()
     file(REMOVE "${record}")
 endif()
-file(REMOVE "${manifest}")
+file(REMOVE "${manifest}" "${destdir_record}")

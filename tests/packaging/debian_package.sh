@@ -1,11 +1,11 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Builds the game as Debian builds it, from the release tarball with debian/ and dpkg-buildpackage, and
-# checks the result as Debian does: lintian on the source and binary packages (no error and no warning),
-# blhc on the build log (nothing), and autopkgtest on the built package with the null runner, which
-# installs it on this machine (and removes it again where it was not installed before). Its unpacked
-# tree is checked as installed_files.sh and software_centre.sh check one, and the CPack .deb in
-# CPACK_BUILD_DIR, where given, must hold the same files but for its notices.
+# checks the result as Debian does: lintian on the source and binary packages (no error and no warning)
+# and blhc on the build log (nothing). Its unpacked tree is checked as installed_files.sh and
+# software_centre.sh check one, and the CPack .deb in CPACK_BUILD_DIR, where given, must hold the same
+# files but for its notices. The builds in a clean chroot, piuparts, autopkgtest and reprotest take the
+# source package and the .deb from OUTPUT_DIR.
 # Usage: tests/packaging/debian_package.sh OUTPUT_DIR [CPACK_BUILD_DIR]
 #   OUTPUT_DIR gets the tarball, the packages and the build log
 set -eu
@@ -51,12 +51,3 @@ if [ -n "$cpack_build" ]; then
     { files "$deb" >"$output/debian.files" && files "$cpack_deb" >"$output/cpack.files"; } || fail "cannot list the packages"
     diff "$output/debian.files" "$output/cpack.files" || fail "$deb and $cpack_deb hold different files"
 fi
-
-installed_before=$(dpkg-query -W -f='${Status}' shell-game 2>/dev/null || :)
-status=0
-autopkgtest --output-dir "$output/autopkgtest" "$deb" "$source" -- null || status=$?
-case $installed_before in
-*" installed") ;;
-*) dpkg --purge shell-game >/dev/null || fail "cannot remove shell-game after its tests" ;;
-esac
-[ "$status" -eq 0 ] || fail "autopkgtest failed with status $status"

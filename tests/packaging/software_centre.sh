@@ -1,8 +1,9 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # Checks the game's listing for software centres in an installed tree: ROOT is where it was unpacked,
-# PREFIX where it believes it lives. The metainfo must validate, and a catalog composed from the tree
-# must list the game with its icons.
+# PREFIX where it believes it lives. The metainfo must pass both validators strictly (AppStream's, which
+# Debian uses, and appstream-glib's, which Fedora documents), and a catalog composed from the tree must
+# list the game with its icons.
 set -eu
 
 fail() {
@@ -17,7 +18,8 @@ set -- "$root$prefix"/share/metainfo/*.metainfo.xml
 [ "$#" -eq 1 ] && [ -f "$1" ] || fail "no single listing in share/metainfo: $*"
 metainfo=$1
 app_id=$(basename "$metainfo" .metainfo.xml)
-report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || fail "the metainfo does not validate: $report"
+report=$(appstreamcli validate --strict --pedantic --no-net "$metainfo" 2>&1) || fail "the metainfo does not validate: $report"
+report=$(appstream-util validate --nonet "$metainfo" 2>&1) || fail "appstream-util does not validate the metainfo: $report"
 
 catalog=$(mktemp -d)
 trap 'rm -rf "$catalog"' EXIT

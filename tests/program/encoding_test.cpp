@@ -224,6 +224,8 @@ TEST(InTerminal, ShowsTheMenuInTheTerminalsEncoding)
     const Case koi8_r{"ru_RU.KOI8-R", "KOI8-R", true};
     if (const std::string reason = missing_here(koi8_r); !reason.empty())
         GTEST_SKIP() << reason;
+    if (const std::string reason = unsure_closed_stream(); !reason.empty())
+        GTEST_SKIP() << reason;
     Launch launch = launch_in(koi8_r);
     launch.console = Launch::Console::terminal;
     Player player(launch);

@@ -165,6 +165,8 @@ TEST(Hostile, TakesALastLineWithoutALineEndAtEveryRead)
 
 TEST(Hostile, FailsOnAClosedInput)
 {
+    if (const std::string reason = unsure_closed_stream(); !reason.empty())
+        GTEST_SKIP() << reason;
     Launch launch;
     launch.input = Launch::Input::closed;
     const Outcome outcome = play("", launch);

@@ -87,6 +87,10 @@ void make_non_blocking()
     // numbered as in a shell.
     close_range(3, ~0U, 0);
     clear_locale();
+    // A library that the runner preloads (libfaketime, say) may open a file before main and take a
+    // closed stream's descriptor, so that the program would read or write that file instead.
+    if (launch.input == Launch::Input::closed || launch.output == Launch::Output::closed)
+        unsetenv("LD_PRELOAD");
     for (const auto& variable : launch.environment)
         putenv(const_cast<char*>(variable.c_str()));
     std::vector<char*> argv;
@@ -130,6 +134,15 @@ void close_descriptor(int& descriptor)
 }
 
 }  // namespace
+
+std::string unsure_closed_stream()
+{
+    std::ifstream preload("/etc/ld.so.preload");
+    std::string library;
+    if (preload >> library)
+        return "/etc/ld.so.preload loads " + library + ", which may take a closed stream's descriptor";
+    return {};
+}
 
 std::string missing_terminal()
 {

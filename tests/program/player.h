@@ -45,6 +45,11 @@ struct Launch {
 // not; empty where it gives one.
 [[nodiscard]] std::string missing_terminal();
 
+// Why a closed standard stream cannot be promised here: a library that the system preloads into every
+// program (/etc/ld.so.preload) may open a file before main and take its descriptor. Empty where the
+// program meets it closed; a library preloaded through LD_PRELOAD is kept from such a program.
+[[nodiscard]] std::string unsure_closed_stream();
+
 class Player {
 public:
     explicit Player(const Launch& launch = {});

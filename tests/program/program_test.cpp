@@ -207,6 +207,8 @@ TEST(Program, AFailedReadCutsTheOutputAtItsPrompt)
 
 TEST(Program, OutputThatCannotBeWrittenIsAFailure)
 {
+    if (const std::string reason = unsure_closed_stream(); !reason.empty())
+        GTEST_SKIP() << reason;
     for (const auto output : {Launch::Output::dev_full, Launch::Output::closed}) {
         for (const std::string input : {"2\n", "1\n\n100000\n1\n\n"}) {
             SCOPED_TRACE(testing::PrintToString(input));

@@ -26,10 +26,13 @@ traced_calls(const std::string& input, const std::vector<std::string>& options, 
     Launch launch;
     launch.wrapper = {STRACE_PATH, "-qq", "-e", "trace=read,write,openat,getrandom", "-o", trace};
     launch.wrapper.insert(launch.wrapper.end(), options.begin(), options.end());
-    // LeakSanitizer cannot run under ptrace; the other tests look for leaks in a sanitized build.
+    // LeakSanitizer cannot run under ptrace; the other tests look for leaks in a sanitized build. The
+    // calls are the program's own: a library that the runner preloads (libfaketime, say) would make calls
+    // before main and take the descriptors that the program's calls are known by.
     const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
     launch.environment = {std::string("ASAN_OPTIONS=") + (sanitizer_options ? sanitizer_options : "") +
-                          ":detect_leaks=0"};
+                              ":detect_leaks=0",
+                          "LD_PRELOAD="};
     outcome = play(input, launch);
     std::vector<std::string> calls;
     std::ifstream lines(trace);
