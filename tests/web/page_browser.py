@@ -241,7 +241,6 @@ def webkit():
     such as xvfb-run's."""
     from selenium.webdriver import WebKitGTK
     from selenium.webdriver.webkitgtk.options import Options
-    from selenium.webdriver.webkitgtk.service import Service as WebKitService
 
     driver_path = shutil.which("WebKitWebDriver")
     browsers = [
@@ -256,7 +255,7 @@ def webkit():
     options = Options()
     options.binary_location = path
     options.add_argument("--automation")
-    driver = WebKitGTK(service=WebKitService(driver_path), options=options)
+    driver = WebKitGTK(executable_path=driver_path, options=options)
     try:
         driver.set_window_size(1000, 800)
         yield driver

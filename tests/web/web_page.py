@@ -307,6 +307,9 @@ for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
             continue;
         }
         line.text += node.data[at];
+        // The rows of a line, told by its visible characters: engines place a tab's box differently.
+        if (/\\s/.test(node.data[at]))
+            continue;
         range.setStart(node, at);
         range.setEnd(node, at + 1);
         const box = range.getBoundingClientRect();
