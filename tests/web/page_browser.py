@@ -23,12 +23,18 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class UncachedHandler(QuietHandler):
+    """Files that the browser must fetch again at every load, as on a first visit."""
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+
 @contextlib.contextmanager
-def served(folder):
+def served(folder, handler=QuietHandler):
     """The address of folder, served as any static web host would."""
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(QuietHandler, directory=folder)
-    )
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=folder))
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     try:
@@ -84,6 +90,9 @@ class SeleniumBrowser:
 
     def version(self):
         return self.driver.capabilities["browserVersion"]
+
+    def root_process(self):
+        return self.driver.service.process.pid
 
     def open(self, address):
         self.driver.get(address)
@@ -164,6 +173,9 @@ class FirefoxBrowser:
 
     def version(self):
         return self.command("version")
+
+    def root_process(self):
+        return self.process.pid
 
     def open(self, address):
         self.command("open", address=address)
