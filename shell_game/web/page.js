@@ -329,8 +329,10 @@ class Screen {
                 this.drop_lines(oldest, excess);
             }
         }
-        this.element.scrollTop = this.element.scrollHeight;
+        this.scroll_to_end();
     }
+
+    scroll_to_end() { this.element.scrollTop = this.element.scrollHeight; }
 
     // The block's first count lines, of fewer than it has.
     drop_lines(block, count)
@@ -430,6 +432,8 @@ function open_page()
                 announcer.textContent = spoken_ending(screen.take_since_wait(), report, ending);
                 status_line.textContent = ending;
                 set_state('ended');
+                // The status line and the button take room from the output: its last line stays in sight.
+                screen.scroll_to_end();
                 again_button.focus();
             },
         });

@@ -130,6 +130,30 @@ def recording_copy(folder, without=()):
         recorder.write(seed_recorder)
 
 
+# Whether the output's last visible character stands inside the output's box, as the prompt must, once
+# the frame that shows it has been drawn.
+last_line_shown = """
+return new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(() => resolve(shown()))));
+function shown() {
+const output = document.getElementById('output');
+const walker = document.createTreeWalker(output, NodeFilter.SHOW_TEXT);
+let last = null;
+for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+    if (node.data.trim() !== '')
+        last = node;
+}
+if (last === null)
+    return true;
+const at = last.data.trimEnd().length - 1;
+const range = document.createRange();
+range.setStart(last, at);
+range.setEnd(last, at + 1);
+const shown = range.getBoundingClientRect(), box = output.getBoundingClientRect();
+return shown.top >= box.top - 1 && shown.bottom <= box.bottom + 1;
+}
+"""
+
+
 class Page:
     """The page, and the runs of the program on it as the player sees them."""
 
@@ -185,6 +209,8 @@ class Page:
 
             fail(f"after {what}, the page shows\n{around(text)}\nwhere the native program shows\n"
                  f"{around(expected_text)}")
+        if not self.engine.script(last_line_shown):
+            fail(f"after {what}, the output's last line is scrolled out of sight")
         if self.status is not None:
             self.check_ending(what)
 
