@@ -77,6 +77,13 @@ def chromium():
             driver.quit()
 
 
+# Text dropped on the input line, where an engine's driver cannot paste it.
+drop_script = """const data = new DataTransfer();
+data.setData('text/plain', arguments[0]);
+document.getElementById('input').dispatchEvent(
+    new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));"""
+
+
 # What each engine's adapter below is given to run in the page: the body of a function, called with the
 # arguments given, which may return a promise; its value comes back as JSON.
 class SeleniumBrowser:
@@ -141,13 +148,7 @@ class SeleniumBrowser:
             self.script("return navigator.clipboard.writeText(arguments[0])", text)
             self.ctrl("v")
             return "Ctrl+V"
-        self.script(
-            """const data = new DataTransfer();
-               data.setData('text/plain', arguments[0]);
-               document.getElementById('input').dispatchEvent(
-                   new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));""",
-            text,
-        )
+        self.script(drop_script, text)
         return "a drop"
 
 
@@ -204,13 +205,8 @@ class FirefoxBrowser:
         self.command("screenshot", path=path)
 
     def paste(self, text):
-        self.script(
-            """const data = new DataTransfer();
-               data.setData('text/plain', arguments[0]);
-               document.getElementById('input').dispatchEvent(
-                   new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));""",
-            text,
-        )
+        """A drop of text on the input line: a synthetic paste event's data is not read in Firefox."""
+        self.script(drop_script, text)
         return "a drop"
 
 
