@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # Measures the web page in each engine (Chromium, Firefox and WebKit) against what bounds it: the files
-# served, gzipped, against 150 KB; the load to the menu against the load of an empty page from the same
-# server; a game of a million shuffles with its output discarded against the native program's to
-# /dev/null; the same game shown on the page, with how long a key and Ctrl+C wait for the page and how
-# much memory the page takes; and Enter to the next prompt on a page that holds its 5000 lines against a
-# fresh page, in Chromium also under a fourfold slowdown of its processor.
+# served, gzipped, against 150 KB; the load to the menu, as a first visit makes it and from the service
+# worker's cache, against the load of an empty page from the same server; a game of a million shuffles
+# with its output discarded against the native program's to /dev/null; the same game shown on the page,
+# with how long a key and Ctrl+C wait for the page and how much memory the page takes; and Enter to the
+# next prompt on a page that holds its 5000 lines against a fresh page, in Chromium also under a fourfold
+# slowdown of its processor.
 # `bench/web_page.py --short` does the same with fewer runs, to keep it working; it checks no figure. A
 # full run also writes what it prints to bench/web_figures.txt, the figures of record that HACKING.md
 # points to, rewritten whole once the run is over.
@@ -14,6 +15,7 @@
 
 import gzip
 import os
+import re
 import resource
 import shutil
 import statistics
@@ -29,6 +31,8 @@ arguments = sys.argv[1:]
 short = arguments[:1] == ["--short"]
 page_folder, native_program = arguments[1:3] if short else arguments[:2]
 runs = 3 if short else 25
+worker_template = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell_game", "web", "service_worker.js")
+worker_script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "web_service_worker.cmake")
 figures_file = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_figures.txt")
 reported = []
 
@@ -199,8 +203,12 @@ def page_private_bytes(engine):
 
 
 def load_times(engine, address):
-    """The loads of an empty page and of the page to its menu, interleaved, in seconds; the server tells
-    the browser to keep nothing."""
+    """The loads of an empty page and of the page to its menu, interleaved, in seconds, as a first visit
+    makes them: the server tells the browser to keep nothing, and Chromium goes past the service worker,
+    which the other engines find none of at the address that they are given."""
+    if engine.name == "chromium":
+        engine.driver.execute_cdp_cmd("Network.enable", {})
+        engine.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
     empty, menu = [], []
     for _ in range(runs):
         for name, times, shown in [("empty.html", empty, "loaded"), ("index.html", menu, "menu_shown")]:
@@ -208,7 +216,24 @@ def load_times(engine, address):
             while (at := engine.script(f"return window.{shown} ?? null")) is None:
                 time.sleep(0.005)
             times.append(at / 1000)
+    if engine.name == "chromium":
+        engine.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": False})
     return empty, menu
+
+
+def cached_load_times(engine, address):
+    """The loads of the page to its menu from its service worker's cache, in seconds."""
+    engine.open(address + "index.html")
+    engine.script("return navigator.serviceWorker.ready.then(() => null)")
+    menu = []
+    for _ in range(runs):
+        engine.open(address + "index.html")
+        while (at := engine.script("return window.menu_shown ?? null")) is None:
+            time.sleep(0.005)
+        if not engine.script("return navigator.serviceWorker.controller !== null"):
+            raise SystemExit("web_page: the service worker does not control the page")
+        menu.append(at / 1000)
+    return menu
 
 
 def state(engine):
@@ -300,12 +325,15 @@ def report_enter_to_prompt(engine, address, slowdown):
            f"ratio {statistics.median(full) / statistics.median(fresh):.2f}, against 1.5")
 
 
-def measure(engine, address):
+def measure(engine, address, first_address):
     report(f"{engine.name} {engine.version()}")
-    empty, menu = load_times(engine, address)
+    empty, menu = load_times(engine, address if engine.name == "chromium" else first_address)
     report(f"  load, {runs} interleaved runs: median (min-max) seconds")
     report(f"    empty page {median_spread(empty)}  page to its menu {median_spread(menu)}  "
            f"ratio {statistics.median(menu) / statistics.median(empty):.2f}")
+    cached = cached_load_times(engine, address)
+    report(f"    page to its menu from its service worker's cache {median_spread(cached)}  "
+           f"ratio to the empty page {statistics.median(cached) / statistics.median(empty):.2f}")
 
     page_seconds, native, big, small = game_seconds(engine, address)
     report(f"  a game of {shuffles} shuffles, output discarded: median (min-max) seconds")
@@ -347,7 +375,7 @@ def processor():
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as first_visit:
         shutil.copytree(page_folder, folder, dirs_exist_ok=True)
         with open(os.path.join(folder, "empty.html"), "w") as empty:
             empty.write('<!DOCTYPE html>\n<title></title>\n<script src="page_watch.js"></script>\n')
@@ -359,17 +387,23 @@ def main():
             html = original.read()
         with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as watched:
             watched.write(html.replace("<head>\n", '<head>\n<script src="page_watch.js"></script>\n', 1))
-        emscripten = subprocess.run(["emcc", "--version"], capture_output=True, text=True,
-                                    check=True).stdout.splitlines()[0]
-        report(f"system: {os_name()}, {emscripten}, {time.strftime('%Y-%m-%d', time.gmtime())}")
+        # The worker of these files, as the build writes it, so that it installs and serves them all.
+        subprocess.run(["cmake", f"-DPAGE_FOLDER={folder}", f"-DTEMPLATE={worker_template}", "-P", worker_script],
+                       check=True, timeout=60)
+        # The same files at an address of their own with no service worker: a first visit, for the
+        # engines that cannot go past one.
+        shutil.copytree(folder, first_visit, dirs_exist_ok=True, ignore=shutil.ignore_patterns("service_worker.js"))
+        emcc = subprocess.run(["emcc", "--version"], capture_output=True, text=True, check=True).stdout
+        emscripten = re.search(r"\d+\.\d+\.\d+", emcc).group()
+        report(f"system: {os_name()}, emscripten {emscripten}, {time.strftime('%Y-%m-%d', time.gmtime())}")
         report(f"machine: {os.cpu_count()} cores, {processor()}")
         report("")
         files_served()
-        with served(folder, UncachedHandler) as address:
+        with served(folder, UncachedHandler) as address, served(first_visit, UncachedHandler) as first_address:
             for name in ["chromium", "firefox", "webkit"]:
                 report("")
                 with browser(name) as engine:
-                    measure(engine, address)
+                    measure(engine, address, first_address)
 
     if not short:
         with open(figures_file, "w") as figures:

@@ -373,8 +373,34 @@ function spoken_ending(since_wait, report, ending)
     return [since_wait.trimEnd(), report, ending].filter(part => part !== '').join('\n');
 }
 
+// Keeps the page's files for play with no network, where the browser allows a service worker (over HTTPS
+// or from this machine). A new build takes over only whole, and a page of an older build says so and
+// loads the page again before its next run: newer_build() tells whether it must.
+function keep_for_offline(notice)
+{
+    let replaced = false;
+    if (!('serviceWorker' in navigator))
+        return () => replaced;
+    const controlled = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+        if (!controlled)
+            return;
+        replaced = true;
+        notice.textContent = 'Готова новая версия игры: её откроют «Играть снова» или перезагрузка страницы.';
+    });
+    // Once the page has loaded, so that the worker's fetches of every file wait for the page's own.
+    addEventListener('load', () => {
+        navigator.serviceWorker.register(new URL('service_worker.js', import.meta.url)).catch(error => {
+            notice.textContent = `Без сети игра не откроется: ${error}`;
+        });
+    }, {once: true});
+    return () => replaced;
+}
+
 function open_page()
 {
+    document.getElementById('not-started').remove();
+    const newer_build = keep_for_offline(document.getElementById('offline'));
     const page = document.querySelector('main');
     const input = document.getElementById('input');
     const end_button = document.getElementById('end-input');
@@ -407,6 +433,10 @@ function open_page()
 
     function start()
     {
+        if (newer_build()) {
+            location.reload();
+            return;
+        }
         screen.clear();
         status_line.textContent = '';
         announcer.textContent = '';

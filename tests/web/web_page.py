@@ -6,11 +6,15 @@
 # shows them, and that a screen reader is told why a run ended. Then: a new run draws a new seed from the
 # browser's generator, a game of a million shuffles ends with the page still answering and is ended by
 # Ctrl+C and by the interrupt button while it runs, the page wraps its lines to a phone's screen and
-# keeps them whole on a desktop's, and a host without the program's file gets a page that says so. Saves
-# a screenshot of the page in the middle of a game.
+# keeps them whole on a desktop's, and a host without the program's file gets a page that says so.
+# axe-core finds nothing at each stage of a game, and the manifest and its icons are what they claim. In
+# Chromium, as an app, in a browser of its own: a reload with no network and no server plays; a new build
+# is taken whole, never half; the Content-Security-Policy refuses what it forbids; a page whose script
+# cannot load says why. Saves a screenshot of the page in the middle of a game.
 # Usage: tests/web/web_page.py ENGINE PAGE_FOLDER NATIVE_PROGRAM FIXED_SEED_LIBRARY SCREENSHOT
 # (Debian's /usr/bin/python3, for Debian's python3-selenium; webkit under xvfb-run.)
 
+import hashlib
 import os
 import shutil
 import subprocess
@@ -19,7 +23,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_browser import browser, served  # noqa: E402
+from page_browser import SeleniumBrowser, browser, chromium, served  # noqa: E402
+
+from selenium.webdriver.common.by import By  # noqa: E402
 
 engine, page_folder, native_program, fixed_seed_library, screenshot = sys.argv[1:6]
 
@@ -122,10 +128,13 @@ def recording_copy(folder, without=()):
             shutil.copy(os.path.join(page_folder, name), folder)
     with open(os.path.join(folder, "index.html"), encoding="utf-8") as original:
         html = original.read()
-    if "<head>\n" not in html:
-        fail("index.html has no <head> line to put the seed recorder after")
+    # After the policy, which must come before anything that it governs.
+    policy = html.find("<meta http-equiv=\"Content-Security-Policy\"")
+    if policy < 0:
+        fail("index.html has no Content-Security-Policy to put the seed recorder after")
+    after = html.index("\n", policy) + 1
     with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as recording:
-        recording.write(html.replace("<head>\n", '<head>\n<script src="seed_recorder.js"></script>\n', 1))
+        recording.write(html[:after] + '<script src="seed_recorder.js"></script>\n' + html[after:])
     with open(os.path.join(folder, "seed_recorder.js"), "w", encoding="utf-8") as recorder:
         recorder.write(seed_recorder)
 
@@ -405,12 +414,323 @@ def check_a_page_without_its_program(engine):
                 fail("a new run does not fetch the program again once it is there")
 
 
+axe_script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "node_modules", "axe-core",
+                          "axe.min.js")
+
+
+def check_accessible(engine, stage):
+    """axe-core, as package-lock.json pins it, finds no violation of any of its rules on the page."""
+    # axe draws random numbers of its own, which are no seed of the program's: their record is dropped.
+    seeds = engine.script("return seeds_drawn.length")
+    try:
+        with open(axe_script) as script:
+            engine.script(script.read())
+    except OSError as error:
+        fail(f"no axe-core ({error}): run npm ci")
+    violations = engine.script(
+        """const seeds = arguments[0];
+           return axe.run(document, {resultTypes: ['violations']})
+               .then(results => {
+                   seeds_drawn.length = seeds;
+                   return results.violations.map(
+                       violation => `${violation.id}: ${violation.nodes.map(node => node.target).join(', ')}`);
+               });""",
+        seeds,
+    )
+    if violations:
+        fail(f"axe-core finds, {stage}: {'; '.join(violations)}")
+
+
+def check_well_formed(engine):
+    """The policy heads the page, before anything that it governs; the page has a heading and a
+    description, and its message for a script that never ran is gone."""
+    head = engine.script(
+        """const first = [...document.head.children].find(child => child.matches('link, script, style'));
+           const policy = document.querySelector('meta[http-equiv="Content-Security-Policy"]');
+           return [policy !== null && policy.compareDocumentPosition(first) === Node.DOCUMENT_POSITION_FOLLOWING,
+                   document.querySelector('h1')?.textContent,
+                   document.querySelector('meta[name=description]') !== null,
+                   document.getElementById('not-started') === null];"""
+    )
+    if head != [True, "Напёрстки", True, True]:
+        fail(f"the page's policy first, its heading, description and no message of a script not run: {head}")
+
+
+def page_copy(folder, leave_out=()):
+    for name in os.listdir(page_folder):
+        if name not in leave_out:
+            shutil.copy(os.path.join(page_folder, name), folder)
+
+
+def check_installable(engine):
+    """The manifest that the page links parses, its colours are the page's, and each icon is the size
+    that it claims, a maskable one among them, as is the Apple touch icon; Chromium would install it."""
+    found = engine.script(
+        """const size = href => new Promise(resolve => {
+               const image = new Image();
+               image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight}`);
+               image.onerror = () => resolve(`${href} does not load`);
+               image.src = href;
+           });
+           return (async () => {
+               const link = document.querySelector('link[rel=manifest]');
+               const manifest = await (await fetch(link.href)).json();
+               const icons = [];
+               for (const icon of manifest.icons)
+                   icons.push([icon.sizes, await size(new URL(icon.src, link.href)), icon.purpose ?? 'any']);
+               const touch = await size(document.querySelector('link[rel=apple-touch-icon]').href);
+               const theme = document.querySelector('meta[name=theme-color]').content;
+               return {manifest, icons, touch, theme};
+           })().catch(error => ({error: String(error)}));"""
+    )
+    if "error" in found:
+        fail(f"the manifest does not load: {found['error']}")
+    manifest = found["manifest"]
+    wanted = {"name": "Напёрстки", "start_url": "./", "scope": "./", "display": "standalone",
+              "theme_color": found["theme"], "background_color": found["theme"]}
+    got = {key: manifest.get(key) for key in wanted}
+    if got != wanted or not manifest.get("short_name"):
+        fail(f"the manifest gives {got} and short_name {manifest.get('short_name')!r}, not {wanted}")
+    wrong = [icon for icon in found["icons"] if icon[0] != icon[1]]
+    sizes = {(icon[0], icon[2]) for icon in found["icons"]}
+    if wrong or not {("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")} <= sizes:
+        fail(f"the manifest's icons, claimed, found and for what: {found['icons']}")
+    if found["touch"] != "180x180":
+        fail(f"the Apple touch icon is {found['touch']}, not 180x180")
+    if engine.name != "chromium":
+        return
+    errors = engine.driver.execute_cdp_cmd("Page.getInstallabilityErrors", {})["installabilityErrors"]
+    errors += engine.driver.execute_cdp_cmd("Page.getAppManifest", {})["errors"]
+    if errors:
+        fail(f"Chromium would not install the page: {errors}")
+
+
+def in_page(driver, script, *arguments):
+    """The value of an async function's body run in the page, or the end of the test with its error."""
+    result = driver.execute_async_script(
+        f"""const done = arguments[arguments.length - 1];
+            (async (...given) => {{ {script} }})(...Array.from(arguments).slice(0, -1))
+                .then(value => done({{value}}), error => done({{error: String(error)}}));""",
+        *arguments,
+    )
+    if "error" in result:
+        fail(f"in the page: {result['error']}")
+    return result.get("value")
+
+
+def reload_under_worker(driver, what):
+    """Reloads the page once its service worker is active, which then controls it."""
+    in_page(driver, "await navigator.serviceWorker.ready;")
+    driver.refresh()
+    if not in_page(driver, "return navigator.serviceWorker.controller !== null;"):
+        fail(f"after a load and a reload, the service worker does not control {what}")
+
+
+def files_in_page(driver):
+    """The SHA-256 of each file of the page but its service worker, as the page gets it."""
+    return in_page(driver, """const digests = {};
+        for (const name of given[0]) {
+            const bytes = await (await fetch(name)).arrayBuffer();
+            digests[name] = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', bytes)),
+                                       byte => byte.toString(16).padStart(2, '0')).join('');
+        }
+        return digests;""", sorted(name for name in os.listdir(page_folder) if name != "service_worker.js"))
+
+
+def files_of(folder):
+    digests = {}
+    for name in os.listdir(page_folder):
+        if name != "service_worker.js":
+            with open(os.path.join(folder, name), "rb") as served_file:
+                digests[name] = hashlib.sha256(served_file.read()).hexdigest()
+    return digests
+
+
+def watch_updates(driver):
+    """Keeps the states of every new service worker that the page's registration finds from now on."""
+    in_page(driver, """const registration = await navigator.serviceWorker.getRegistration();
+        window.workers_found = [];
+        registration.addEventListener('updatefound', () => {
+            const worker = registration.installing;
+            const seen = {state: worker.state};
+            workers_found.push(seen);
+            worker.addEventListener('statechange', () => seen.state = worker.state);
+        });""")
+
+
+def update_to(driver, wanted, seconds=30):
+    """Asks the host for the service worker again and waits until a new one found is in the state
+    wanted, activated or redundant."""
+    in_page(driver, "await (await navigator.serviceWorker.getRegistration()).update();")
+    deadline = time.monotonic() + seconds
+    while wanted not in (states := [seen["state"] for seen in driver.execute_script("return workers_found")]):
+        if time.monotonic() > deadline:
+            fail(f"no new service worker is {wanted} after {seconds} seconds: {states}")
+        time.sleep(0.05)
+    return states
+
+
+def wait_for(driver, script, wanted, what, seconds=30):
+    deadline = time.monotonic() + seconds
+    while (found := in_page(driver, script)) != wanted:
+        if time.monotonic() > deadline:
+            fail(f"{what}: {found!r}, not {wanted!r}, after {seconds} seconds")
+        time.sleep(0.05)
+
+
+def check_offline(engine, folder):
+    """After one load and a reload the service worker controls the page; with the network off and the
+    server gone, a reload shows the start-up screen and plays a game."""
+    driver = engine.driver
+    with served(folder) as address:
+        page = Page(engine, address)
+        page.check("the start, on the first load")
+        reload_under_worker(driver, "the page")
+    network = {"latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", dict(network, offline=True))
+    driver.refresh()
+    if not driver.execute_script("return document.getElementById('input') !== null"):
+        fail("a reload with no network does not get the page")
+    page.start_run()
+    page.check("a reload with no network")
+    for line in ["1", "", "3", "2", ""]:
+        page.line(line)
+    page.end_input()
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions", dict(network, offline=False))
+
+
+def deploy(name, source, folder):
+    """Copies a file of a new build onto the host. A static server tells a file's time in whole seconds,
+    and a browser that asks whether the file changed since is told no within the same second: the file
+    is dated a minute on, as a later upload would be."""
+    target = os.path.join(folder, name)
+    shutil.copy(os.path.join(source, name), target)
+    later = time.time() + 60
+    os.utime(target, (later, later))
+
+
+def check_update(engine, folder):
+    """A second build with a changed script: a host with its new service worker and the old script, as
+    one halfway through copying it, leaves the page with the first build whole; once the script is
+    there too, the page says that a new version is ready, and a reload gets the second build whole."""
+    driver = engine.driver
+    first = files_of(folder)
+    with tempfile.TemporaryDirectory() as second:
+        page_copy(second)
+        with open(os.path.join(second, "shell_game.js"), "a") as script:
+            script.write("\n// The second build.\n")
+        repository = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+        subprocess.run(["cmake", f"-DPAGE_FOLDER={second}",
+                        f"-DTEMPLATE={os.path.join(repository, 'shell_game', 'web', 'service_worker.js')}",
+                        "-P", os.path.join(repository, "packaging", "web_service_worker.cmake")],
+                       check=True, timeout=60)
+        with served(folder) as address:
+            driver.get(address + "index.html")
+            reload_under_worker(driver, "the first build")
+            if files_in_page(driver) != first:
+                fail("the first build is not what the page gets from its service worker")
+            watch_updates(driver)
+            deploy("service_worker.js", second, folder)
+            if "activated" in (states := update_to(driver, "redundant")):
+                fail(f"a service worker whose script is not yet on the host took over: {states}")
+            driver.refresh()
+            if settle(engine) != "waiting" or files_in_page(driver) != first:
+                fail("a host halfway through a new build does not leave the page with the first build whole")
+            watch_updates(driver)
+            deploy("shell_game.js", second, folder)
+            update_to(driver, "activated")
+            wait_for(driver, "return document.getElementById('offline').textContent;",
+                     "Готова новая версия игры: её откроют «Играть снова» или перезагрузка страницы.",
+                     "a page of the first build, once the second takes over, says")
+            wait_for(driver, "return (await caches.keys()).length;", 1,
+                     "the caches once the second build's is complete")
+            # The next run of the first build's page loads the page again, not the second build's program.
+            driver.execute_script("window.of_the_first_build = true")
+            engine.click("interrupt")
+            engine.click("again")
+            deadline = time.monotonic() + 30
+            while driver.execute_script("return window.of_the_first_build ?? false"):
+                if time.monotonic() > deadline:
+                    fail("the next run of a page of the first build does not load the page again")
+                time.sleep(0.05)
+            if settle(engine) != "waiting" or files_in_page(driver) != files_of(second):
+                fail("after a reload, the page does not get the second build whole")
+
+
+def check_policy(engine, folder):
+    """The page's policy is in force: a copy of the page with an inline script, an eval and an inline
+    style runs none of them, yet plays."""
+    driver = engine.driver
+    with open(os.path.join(folder, "policy_probe.js"), "w") as probe:
+        probe.write("""window.violations = [];
+document.addEventListener('securitypolicyviolation', event => violations.push(event.effectiveDirective));
+try {
+    eval('window.evaluated = true');
+} catch (error) {
+    window.eval_refused = error.name;
+}
+""")
+    with open(os.path.join(page_folder, "index.html")) as page_file:
+        probed = page_file.read().replace(
+            "</head>", '<script src="policy_probe.js"></script>\n<script>window.inline_ran = true;</script>\n'
+            '<style>body { display: none; }</style>\n</head>')
+    with open(os.path.join(folder, "probed.html"), "w") as page_file:
+        page_file.write(probed)
+    with served(folder) as address:
+        driver.get(address + "probed.html")
+        found = driver.execute_script(
+            "return [window.inline_ran ?? null, window.evaluated ?? null, window.eval_refused ?? null,"
+            " getComputedStyle(document.body).display, [...new Set(violations)].sort()]")
+        if found != [None, None, "EvalError", "block", ["script-src", "script-src-elem", "style-src-elem"]]:
+            fail(f"the policy lets through: inline script, eval, its error, the inline style's display, "
+                 f"the directives that refused them: {found}")
+        if settle(engine) != "waiting":
+            fail("the page does not play under its policy")
+
+
+def check_a_page_that_cannot_start(driver):
+    """Where the program's script does not load, from a host without it or from a file opened from disk,
+    the page says why in words that the player sees."""
+    with tempfile.TemporaryDirectory() as folder:
+        page_copy(folder, leave_out=("shell_game.js",))
+        with served(folder) as address:
+            from_disk = "file://" + os.path.abspath(os.path.join(page_folder, "index.html"))
+            for place in [address + "index.html", from_disk]:
+                driver.get(place)
+                message = driver.find_element(By.ID, "not-started")
+                deadline = time.monotonic() + 10
+                while not message.is_displayed():
+                    if time.monotonic() > deadline:
+                        fail(f"{place} without its script shows no message")
+                    time.sleep(0.1)
+                if "открыта как файл с диска" not in message.text:
+                    fail(f"{place} without its script says {message.text!r}")
+
+
+def check_as_an_app():
+    """The page installed and played with no network, updated whole, under its policy, and with a
+    word where it cannot start: each in an origin of its own, in a Chromium of its own, whose driver can
+    switch the network off. The page's files are the build's, which its service worker checks: the
+    seeds are recorded by a script that the driver runs before the page's own."""
+    with chromium() as driver:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": seed_recorder})
+        engine = SeleniumBrowser("chromium", driver, 360)
+        check_a_page_that_cannot_start(driver)
+        for check in [check_offline, check_update, check_policy]:
+            with tempfile.TemporaryDirectory() as folder:
+                page_copy(folder)
+                check(engine, folder)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder, browser(engine) as driven:
         recording_copy(folder)
         with served(folder) as address:
             play(driven, address)
             check_a_page_without_its_program(driven)
+    if engine == "chromium":
+        check_as_an_app()
     print(f"web_page: {engine}: eight runs played as the native program plays them; {screenshot} shows a game")
 
 
@@ -423,6 +743,9 @@ def play(engine, address):
 
     # The start-up screen, told to a screen reader as the program waits.
     page.check("the start")
+    check_well_formed(engine)
+    check_accessible(engine, "at the start")
+    check_installable(engine)
     if engine.script("return document.getElementById('announcer').getAttribute('aria-live')") != "polite":
         fail("the announcements are not a polite live region")
     announced = engine.script("return document.getElementById('announcer').textContent")
@@ -434,6 +757,7 @@ def play(engine, address):
         page.line(line)
     check_layout(page)
     engine.screenshot(screenshot)
+    check_accessible(engine, "at a game's question")
     page.line("2")
     page.line("")
     page.end_input()
@@ -475,7 +799,9 @@ def play(engine, address):
     page.line("1")
     page.line("")
     page.line("1000000", seconds=120)
+    check_accessible(engine, "after a million shuffles")
     page.line("один")
+    check_accessible(engine, "after the end of a run")
     second_seed = page.seed()
     if first_seed is None or second_seed is None or first_seed == second_seed:
         fail(f"two runs drew the seeds {first_seed} and {second_seed}")
