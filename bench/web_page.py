@@ -257,8 +257,15 @@ def game_on_the_page(engine, address):
     engine.script("watch_gaps()")
     at_the_count = memory = page_private_bytes(engine)
     # The count, then keys typed one after another, each sent once the page has taken the one before: the
-    # guess, typed while the shuffles go by.
-    engine.type(f"{shuffles}\n" + "1" * 100)
+    # guess, typed while the shuffles go by. Given all at once, chromedriver and WebKitWebDriver send the
+    # keys faster than the engine takes them even on an empty page, and each would wait for those before.
+    engine.type(f"{shuffles}\n")
+    for _ in range(100):
+        taken = len(engine.script("return key_delays"))
+        engine.type("1")
+        while len(engine.script("return key_delays")) == taken:
+            time.sleep(0.001)
+        memory = max(memory, page_private_bytes(engine))
     while len(engine.script("return waits")) == waits_before:
         memory = max(memory, page_private_bytes(engine))
     memory = max(memory, page_private_bytes(engine))
