@@ -265,7 +265,8 @@ def game_on_the_page(engine, address):
         engine.type("1")
         while len(engine.script("return key_delays")) == taken:
             time.sleep(0.001)
-        memory = max(memory, page_private_bytes(engine))
+        if len(engine.script("return waits")) == waits_before:
+            memory = max(memory, page_private_bytes(engine))
     while len(engine.script("return waits")) == waits_before:
         memory = max(memory, page_private_bytes(engine))
     memory = max(memory, page_private_bytes(engine))

@@ -255,12 +255,33 @@ class Screen {
         }
     }
 
+    // Drops the pending bytes before the last lines that the page would keep of them, so that a flood is
+    // decoded and added only as far as the page shows it. One more line is left, which the page drops
+    // with all that it held, as it would have.
+    drop_unseen()
+    {
+        let found = 0;
+        for (let back = 1; back <= this.pending_length; ++back) {
+            if (this.pending[(this.pending_end - back + pending_limit) % pending_limit] !== 0x0a)
+                continue;
+            if (++found === line_limit + 2) {
+                this.pending_length = back - 1;
+                // Cut after a line end, which is no part of any character: what the decoder holds is
+                // not wanted.
+                this.pending_cut = false;
+                this.decoder = new TextDecoder();
+                return;
+            }
+        }
+    }
+
     // Shows the pending output now.
     draw()
     {
         this.drawing = false;
         if (this.pending_length === 0)
             return;
+        this.drop_unseen();
         const start = (this.pending_end - this.pending_length + pending_limit) % pending_limit;
         const wrapped = start + this.pending_length - pending_limit;
         if (this.pending_cut)
