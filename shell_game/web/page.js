@@ -185,6 +185,20 @@ function after_lines(text, count)
     return text.slice(at + 1);
 }
 
+// The text's last count lines, and what follows the last line end.
+function last_lines(text, count)
+{
+    let at = text.length;
+    for (let k = 0; k <= count; ++k) {
+        if (at === 0)
+            return text;
+        at = text.lastIndexOf('\n', at - 1);
+        if (at < 0)
+            return text;
+    }
+    return text.slice(at + 1);
+}
+
 // Where the text's first count lines end, and how many it has up to there: all of it when it has fewer.
 function end_of_lines(text, count)
 {
@@ -297,7 +311,8 @@ class Screen {
             text = text.slice(text.indexOf('\n') + 1);
         this.pending_length = 0;
         this.pending_cut = false;
-        this.since_wait += text;
+        // Only its last lines are told, so only they are kept: the wait then has little to look through.
+        this.since_wait = last_lines(this.since_wait + text, announced_lines);
         if (this.since_wait.length > pending_limit)
             this.since_wait = this.since_wait.slice(-pending_limit);
         this.add(text, null);
@@ -382,8 +397,7 @@ class Screen {
         this.draw();
         const text = this.since_wait;
         this.since_wait = '';
-        const lines = count_lines(text);
-        return lines > announced_lines ? after_lines(text, lines - announced_lines) : text;
+        return text;
     }
 }
 
