@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // ESLint's recommended rules on the web page's own code: the page's module, which the build appends to
-// the one that emscripten makes, its service worker, and this file.
+// the one that emscripten makes, its service worker, the Node script that drives Firefox for its test,
+// and this file.
 import js from '@eslint/js';
 import globals from 'globals';
 
@@ -19,7 +20,7 @@ export default [
         languageOptions: {sourceType: 'script', globals: globals.serviceworker},
     },
     {
-        files: ['eslint.config.js'],
+        files: ['eslint.config.js', 'tests/web/*.mjs'],
         languageOptions: {sourceType: 'module', globals: globals.node},
     },
 ];

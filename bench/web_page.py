@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-# Measures the web page in headless Chromium against what bounds it: the files served, gzipped, against
-# 150 KB; the load to the menu, as a first visit makes it and from the service worker's cache, against
-# the load of an empty page from the same server; a game of a million shuffles with its output discarded
-# against the native program's to /dev/null; and the same game shown on the page, with how long a key
-# waits for the page and how much memory the page takes.
+# Measures the web page in each engine (Chromium, Firefox and WebKit) against what bounds it: the files
+# served, gzipped, against 150 KB; the load to the menu, as a first visit makes it and from the service
+# worker's cache, against the load of an empty page from the same server; a game of a million shuffles
+# with its output discarded against the native program's to /dev/null; the same game shown on the page,
+# with how long a key and Ctrl+C wait for the page and how much memory the page takes; and Enter to the
+# next prompt on a page that holds its 5000 lines against a fresh page, in Chromium also under a fourfold
+# slowdown of its processor.
 # `bench/web_page.py --short` does the same with fewer runs, to keep it working; it checks no figure. A
 # full run also writes what it prints to bench/web_figures.txt, the figures of record that HACKING.md
 # points to, rewritten whole once the run is over.
 # Usage: bench/web_page.py [--short] PAGE_FOLDER NATIVE_PROGRAM
-# (Debian's /usr/bin/python3, for Debian's python3-selenium.)
+# (Debian's /usr/bin/python3, for Debian's python3-selenium; under xvfb-run, for WebKit's window.)
 
 import gzip
 import os
@@ -23,15 +25,14 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from page_browser import chromium, served  # noqa: E402
-
-from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
+from page_browser import UncachedHandler, browser, served  # noqa: E402
 
 arguments = sys.argv[1:]
 short = arguments[:1] == ["--short"]
 page_folder, native_program = arguments[1:3] if short else arguments[:2]
 runs = 3 if short else 25
+worker_template = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shell_game", "web", "service_worker.js")
+worker_script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "packaging", "web_service_worker.cmake")
 figures_file = os.path.join(os.path.dirname(os.path.abspath(__file__)), "web_figures.txt")
 reported = []
 
@@ -88,6 +89,24 @@ new MutationObserver(() => {
     waits.push(waited);
     window.menu_shown ?? requestAnimationFrame(() => window.menu_shown ??= performance.now());
 }).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-state']});
+// When each prompt was on the screen: the frame after the program waited, once it has been drawn.
+window.prompt_times = [];
+// From Ctrl+C to the run's end.
+window.interrupt_wait = null;
+let interrupt_time = null;
+new MutationObserver(() => {
+    const state = document.querySelector('main').dataset.state;
+    if (state === 'waiting') {
+        const key = key_time;
+        requestAnimationFrame(() => setTimeout(() => prompt_times.push(performance.now() - key)));
+    } else if (state === 'ended' && interrupt_time !== null) {
+        interrupt_wait ??= performance.now() - interrupt_time;
+    }
+}).observe(document, {subtree: true, attributes: true, attributeFilter: ['data-state']});
+document.addEventListener('keydown', event => {
+    if (event.ctrlKey && event.code === 'KeyC')
+        interrupt_time = event.timeStamp;
+}, true);
 let key_time = 0;
 document.addEventListener('keydown', event => key_times.push(key_time = event.timeStamp), true);
 for (const taken of ['input', 'submit'])
@@ -137,21 +156,25 @@ def native_seconds(count):
     return after.ru_utime + after.ru_stime - before.ru_utime - before.ru_stime
 
 
-def game_seconds(driver, address):
+def game_seconds(engine, address):
     """The game in the page, its output discarded, and the native program's shuffles alone (a run with
     a million of them less one with a single one), interleaved so that both see the same machine."""
-    driver.get(address + "discarding.html")
+    engine.open(address + "discarding.html")
     page, big, small = [], [], []
     for _ in range(runs):
-        page.append(driver.execute_async_script("time_game(arguments[0]).then(arguments[1])", shuffles))
+        page.append(engine.script("return time_game(arguments[0])", shuffles))
         for _ in range(5):
             big.append(native_seconds(shuffles))
             small.append(native_seconds(1))
     return page, statistics.median(big) - statistics.median(small), big, small
 
 
-def renderer_private_bytes(driver):
-    """The private memory of the largest renderer process of this browser: the page's own."""
+# How each engine's process that holds the page is told from its others, by its command line.
+page_process = {"chromium": b"--type=renderer", "firefox": b"-isForBrowser", "webkit": b"WebKitWebProcess"}
+
+
+def page_private_bytes(engine):
+    """The private memory of the largest process of this browser that holds a page: the page's own."""
     children = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
@@ -161,13 +184,13 @@ def renderer_private_bytes(driver):
         except (OSError, IndexError, ValueError):
             continue
     largest = 0
-    waiting = [driver.service.process.pid]
+    waiting = [engine.root_process()]
     while waiting:
         pid = waiting.pop()
         waiting += children.get(pid, [])
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                if b"--type=renderer" not in cmdline.read():
+                if page_process[engine.name] not in cmdline.read():
                     continue
             with open(f"/proc/{pid}/smaps_rollup") as rollup:
                 private = sum(
@@ -179,77 +202,166 @@ def renderer_private_bytes(driver):
     return largest
 
 
-def load_times(driver, address):
+def load_times(engine, address):
     """The loads of an empty page and of the page to its menu, interleaved, in seconds, as a first visit
-    makes them: past the service worker and the browser's cache."""
-    driver.execute_cdp_cmd("Network.enable", {})
-    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-    driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+    makes them: the server tells the browser to keep nothing, and Chromium goes past the service worker,
+    which the other engines find none of at the address that they are given."""
+    if engine.name == "chromium":
+        engine.driver.execute_cdp_cmd("Network.enable", {})
+        engine.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
     empty, menu = [], []
     for _ in range(runs):
         for name, times, shown in [("empty.html", empty, "loaded"), ("index.html", menu, "menu_shown")]:
-            driver.get(address + name)
-            while (at := driver.execute_script(f"return window.{shown}")) is None:
+            engine.open(address + name)
+            while (at := engine.script(f"return window.{shown} ?? null")) is None:
                 time.sleep(0.005)
             times.append(at / 1000)
-    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
-    driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": False})
+    if engine.name == "chromium":
+        engine.driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": False})
     return empty, menu
 
 
-def cached_load_times(driver, address):
-    """The loads of the page to its menu from its service worker's cache, the browser's own off, in
-    seconds."""
-    driver.get(address + "index.html")
-    driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
-    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+def cached_load_times(engine, address):
+    """The loads of the page to its menu from its service worker's cache, in seconds."""
+    engine.open(address + "index.html")
+    engine.script("return navigator.serviceWorker.ready.then(() => null)")
     menu = []
     for _ in range(runs):
-        driver.get(address + "index.html")
-        while (at := driver.execute_script("return window.menu_shown")) is None:
+        engine.open(address + "index.html")
+        while (at := engine.script("return window.menu_shown ?? null")) is None:
             time.sleep(0.005)
-        if not driver.execute_script("return navigator.serviceWorker.controller !== null"):
+        if not engine.script("return navigator.serviceWorker.controller !== null"):
             raise SystemExit("web_page: the service worker does not control the page")
         menu.append(at / 1000)
-    driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": False})
     return menu
 
 
-def game_on_the_page(driver, address):
+def state(engine):
+    return engine.script("return document.querySelector('main').dataset.state")
+
+
+def wait_for_the_program(engine):
+    while state(engine) != "waiting":
+        time.sleep(0.005)
+
+
+def game_on_the_page(engine, address):
     """The game shown on the page, with keys typed all through it; then the line that they make."""
-    driver.get(address + "index.html")
-    field = driver.find_element(By.ID, "input")
-
-    def state():
-        return driver.find_element(By.TAG_NAME, "main").get_attribute("data-state")
-
-    def wait_for_the_program():
-        while state() != "waiting":
-            time.sleep(0.005)
-
+    engine.open(address + "index.html")
     for line in ["1", ""]:
-        wait_for_the_program()
-        field.send_keys(line, Keys.ENTER)
-    wait_for_the_program()
-    waits_before = len(driver.execute_script("return waits"))
-    delays_before = len(driver.execute_script("return key_delays"))
-    driver.execute_script("watch_gaps()")
-    at_the_count = memory = renderer_private_bytes(driver)
+        wait_for_the_program(engine)
+        engine.type(line + "\n")
+    wait_for_the_program(engine)
+    waits_before = len(engine.script("return waits"))
+    delays_before = len(engine.script("return key_delays"))
+    engine.script("watch_gaps()")
+    at_the_count = memory = page_private_bytes(engine)
     # The count, then keys typed one after another, each sent once the page has taken the one before: the
-    # guess, typed while the shuffles go by.
-    field.send_keys(str(shuffles), Keys.ENTER, "1" * 100)
-    while len(driver.execute_script("return waits")) == waits_before:
-        memory = max(memory, renderer_private_bytes(driver))
-    memory = max(memory, renderer_private_bytes(driver))
-    field.send_keys(Keys.ENTER)
-    wait_for_the_program()
-    memory = max(memory, renderer_private_bytes(driver))
-    started, ended, delays = driver.execute_script(
+    # guess, typed while the shuffles go by. Given all at once, chromedriver and WebKitWebDriver send the
+    # keys faster than the engine takes them even on an empty page, and each would wait for those before.
+    engine.type(f"{shuffles}\n")
+    for _ in range(100):
+        taken = len(engine.script("return key_delays"))
+        engine.type("1")
+        while len(engine.script("return key_delays")) == taken:
+            time.sleep(0.001)
+        if len(engine.script("return waits")) == waits_before:
+            memory = max(memory, page_private_bytes(engine))
+    while len(engine.script("return waits")) == waits_before:
+        memory = max(memory, page_private_bytes(engine))
+    memory = max(memory, page_private_bytes(engine))
+    engine.type("\n")
+    wait_for_the_program(engine)
+    memory = max(memory, page_private_bytes(engine))
+    started, ended, delays = engine.script(
         "return [key_times[arguments[1] + 7], waits[arguments[0]], key_delays.slice(arguments[1])]",
         waits_before, delays_before)
     during = [delay for at, delay in delays if started < at < ended]
     return (ended - started) / 1000, len(during), max(delay for _, delay in delays), \
-        driver.execute_script("return longest_gap"), at_the_count, memory
+        engine.script("return longest_gap"), at_the_count, memory
+
+
+def interrupt_wait(engine, address):
+    """Ctrl+C in the middle of a game of a million shuffles shown on the page: milliseconds from the key
+    to the run's end."""
+    engine.open(address + "index.html")
+    for line in ["1", ""]:
+        wait_for_the_program(engine)
+        engine.type(line + "\n")
+    wait_for_the_program(engine)
+    engine.type(f"{shuffles}\n")
+    while engine.script("return document.getElementById('output').textContent.length") < 20000:
+        time.sleep(0.005)
+    engine.ctrl("c")
+    while (wait := engine.script("return window.interrupt_wait ?? null")) is None:
+        time.sleep(0.005)
+    return wait
+
+
+# The lines of two games of three shuffles: each Enter is followed by a prompt.
+short_games = ["", "3", "1", ""] * 2
+
+
+def enter_to_prompt(engine, address):
+    """Milliseconds from Enter to the next prompt on the screen, on a fresh page and on one that holds
+    its 5000 lines, interleaved."""
+    fresh, full = [], []
+    for _ in range(runs):
+        engine.open(address + "index.html")
+        wait_for_the_program(engine)
+        engine.type("1\n")
+        for times in [fresh, full]:
+            if times is full:
+                for line in ["", "6000", "1", ""]:
+                    wait_for_the_program(engine)
+                    engine.type(line + "\n")
+            for line in short_games:
+                wait_for_the_program(engine)
+                before = len(engine.script("return prompt_times"))
+                engine.type(line + "\n")
+                while (taken := engine.script("return prompt_times[arguments[0]] ?? null", before)) is None:
+                    time.sleep(0.002)
+                times.append(taken)
+    return fresh, full
+
+
+def report_enter_to_prompt(engine, address, slowdown):
+    fresh, full = enter_to_prompt(engine, address)
+    lines = engine.script("return document.getElementById('output').textContent.split('\\n').length - 1")
+    report(f"  Enter to the next prompt{slowdown}, {len(fresh)} of each, median (min-max) ms: fresh page "
+           f"{median_spread(fresh)}  page of {lines} lines {median_spread(full)}  "
+           f"ratio {statistics.median(full) / statistics.median(fresh):.2f}, against 1.5")
+
+
+def measure(engine, address, first_address):
+    report(f"{engine.name} {engine.version()}")
+    empty, menu = load_times(engine, address if engine.name == "chromium" else first_address)
+    report(f"  load, {runs} interleaved runs: median (min-max) seconds")
+    report(f"    empty page {median_spread(empty)}  page to its menu {median_spread(menu)}  "
+           f"ratio {statistics.median(menu) / statistics.median(empty):.2f}")
+    cached = cached_load_times(engine, address)
+    report(f"    page to its menu from its service worker's cache {median_spread(cached)}  "
+           f"ratio to the empty page {statistics.median(cached) / statistics.median(empty):.2f}")
+
+    page_seconds, native, big, small = game_seconds(engine, address)
+    report(f"  a game of {shuffles} shuffles, output discarded: median (min-max) seconds")
+    report(f"    in the page {median_spread(page_seconds)}  native to /dev/null {native:.6f} "
+           f"(run to the guess {median_spread(big)} less one of 1 shuffle {median_spread(small)})  "
+           f"ratio {statistics.median(page_seconds) / native:.2f}")
+
+    seconds, keys, longest, gap, before, memory = game_on_the_page(engine, address)
+    interrupted = interrupt_wait(engine, address)
+    report(f"  the same game shown on the page: {seconds:.3f} seconds, {keys} keys typed meanwhile")
+    report(f"    the longest that the page left its tasks waiting {gap:.1f} ms, a key or the line that the keys "
+           f"made {longest:.1f} ms, and Ctrl+C {interrupted:.1f} ms; against 100 ms, ratio "
+           f"{max(gap, longest, interrupted) / 100:.2f}")
+    report(f"    the page's memory at most {memory / 1e6:.1f} MB ({before / 1e6:.1f} MB as the count was "
+           f"typed); against 100 MB, ratio {memory / 1e8:.2f}")
+    report_enter_to_prompt(engine, address, "")
+    if engine.name == "chromium":
+        engine.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
+        report_enter_to_prompt(engine, address, " under a 4x slowdown")
+        engine.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
 
 
 def os_name():
@@ -271,42 +383,35 @@ def processor():
 
 
 def main():
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as first_visit:
         shutil.copytree(page_folder, folder, dirs_exist_ok=True)
         with open(os.path.join(folder, "empty.html"), "w") as empty:
-            empty.write("<!DOCTYPE html>\n<title></title>\n")
+            empty.write('<!DOCTYPE html>\n<title></title>\n<script src="page_watch.js"></script>\n')
         with open(os.path.join(folder, "discarding.html"), "w") as discarding:
             discarding.write(discarding_page)
-        with served(folder) as address, chromium() as driver:
-            emcc = subprocess.run(["emcc", "--version"], capture_output=True, text=True, check=True).stdout
-            emscripten = re.search(r"\d+\.\d+\.\d+", emcc).group()
-            browser = driver.capabilities["browserVersion"]
-            report(f"system: {os_name()}, emscripten {emscripten}, Chromium {browser}, "
-                   f"{time.strftime('%Y-%m-%d', time.gmtime())}")
-            report(f"machine: {os.cpu_count()} cores, {processor()}")
-            report("")
-            files_served()
-            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": page_watch})
-            empty, menu = load_times(driver, address)
-            report(f"load, {runs} interleaved runs: median (min-max) seconds")
-            report(f"  empty page {median_spread(empty)}  page to its menu {median_spread(menu)}  "
-                   f"ratio {statistics.median(menu) / statistics.median(empty):.2f}")
-            cached = cached_load_times(driver, address)
-            report(f"  page to its menu from its service worker's cache {median_spread(cached)}  "
-                   f"ratio to the empty page {statistics.median(cached) / statistics.median(empty):.2f}")
-
-            page_seconds, native, big, small = game_seconds(driver, address)
-            report(f"a game of {shuffles} shuffles, output discarded: median (min-max) seconds")
-            report(f"  in the page {median_spread(page_seconds)}  native to /dev/null {native:.6f} "
-                   f"(run to the guess {median_spread(big)} less one of 1 shuffle {median_spread(small)})  "
-                   f"ratio {statistics.median(page_seconds) / native:.2f}")
-
-            seconds, keys, longest, gap, before, memory = game_on_the_page(driver, address)
-            report(f"the same game shown on the page: {seconds:.3f} seconds, {keys} keys typed meanwhile")
-            report(f"  the longest that the page left its tasks waiting {gap:.1f} ms, and a key or the line that "
-                   f"the keys made {longest:.1f} ms; against 100 ms, ratio {max(gap, longest) / 100:.2f}")
-            report(f"  the page's memory at most {memory / 1e6:.1f} MB ({before / 1e6:.1f} MB as the count was "
-                   f"typed); against 100 MB, ratio {memory / 1e8:.2f}")
+        with open(os.path.join(folder, "page_watch.js"), "w") as watch:
+            watch.write(page_watch)
+        with open(os.path.join(folder, "index.html"), encoding="utf-8") as original:
+            html = original.read()
+        with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as watched:
+            watched.write(html.replace("<head>\n", '<head>\n<script src="page_watch.js"></script>\n', 1))
+        # The worker of these files, as the build writes it, so that it installs and serves them all.
+        subprocess.run(["cmake", f"-DPAGE_FOLDER={folder}", f"-DTEMPLATE={worker_template}", "-P", worker_script],
+                       check=True, timeout=60)
+        # The same files at an address of their own with no service worker: a first visit, for the
+        # engines that cannot go past one.
+        shutil.copytree(folder, first_visit, dirs_exist_ok=True, ignore=shutil.ignore_patterns("service_worker.js"))
+        emcc = subprocess.run(["emcc", "--version"], capture_output=True, text=True, check=True).stdout
+        emscripten = re.search(r"\d+\.\d+\.\d+", emcc).group()
+        report(f"system: {os_name()}, emscripten {emscripten}, {time.strftime('%Y-%m-%d', time.gmtime())}")
+        report(f"machine: {os.cpu_count()} cores, {processor()}")
+        report("")
+        files_served()
+        with served(folder, UncachedHandler) as address, served(first_visit, UncachedHandler) as first_address:
+            for name in ["chromium", "firefox", "webkit"]:
+                report("")
+                with browser(name) as engine:
+                    measure(engine, address, first_address)
 
     if not short:
         with open(figures_file, "w") as figures:

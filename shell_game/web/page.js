@@ -158,6 +158,9 @@ export function start_run(streams)
 // The output block keeps at most this many lines, the oldest dropped first, so that a huge game takes no
 // more memory than this.
 const line_limit = 5000;
+// The output is laid out in blocks of at most this many whole lines: an addition lays out only the last
+// block, and trimming only the first, however many lines the page holds.
+const block_lines = 100;
 // What the program writes between two turns of the page is kept up to this many bytes, the last ones, in
 // a ring that is allocated once: a flood of output comes in order lines of 18 bytes, so the line limit
 // would drop the rest anyway.
@@ -182,13 +185,40 @@ function after_lines(text, count)
     return text.slice(at + 1);
 }
 
+// The text's last count lines, and what follows the last line end.
+function last_lines(text, count)
+{
+    let at = text.length;
+    for (let k = 0; k <= count; ++k) {
+        if (at === 0)
+            return text;
+        at = text.lastIndexOf('\n', at - 1);
+        if (at < 0)
+            return text;
+    }
+    return text.slice(at + 1);
+}
+
+// Where the text's first count lines end, and how many it has up to there: all of it when it has fewer.
+function end_of_lines(text, count)
+{
+    let at = -1;
+    for (let k = 0; k < count; ++k) {
+        const next = text.indexOf('\n', at + 1);
+        if (next < 0)
+            return [text.length, k];
+        at = next;
+    }
+    return [at + 1, count];
+}
+
 // The output block: the program's output as it comes, in pieces between the program's turns, and the
 // lines typed and the reports in their own styles, as a console shows them.
 class Screen {
-    constructor(block)
+    constructor(element)
     {
-        this.block = block;
-        this.pieces = [];  // {node, lines}, oldest first
+        this.element = element;
+        this.blocks = [];  // {element, lines}, oldest first; all but the last end with a line end
         this.lines = 0;
         this.pending = new Uint8Array(pending_limit);
         this.pending_end = 0;
@@ -197,17 +227,27 @@ class Screen {
         this.decoder = new TextDecoder();
         this.since_wait = '';
         this.drawing = false;
+        this.clear();
     }
 
     clear()
     {
-        this.block.replaceChildren();
-        this.pieces = [];
+        this.element.replaceChildren();
+        this.blocks = [];
         this.lines = 0;
+        this.open_block();
         this.pending_length = 0;
         this.pending_cut = false;
         this.decoder = new TextDecoder();
         this.since_wait = '';
+    }
+
+    open_block()
+    {
+        const element = document.createElement('span');
+        element.className = 'block';
+        this.element.append(element);
+        this.blocks.push({element, lines: 0});
     }
 
     // Bytes of the program's output, shown at the page's next frame.
@@ -229,12 +269,33 @@ class Screen {
         }
     }
 
+    // Drops the pending bytes before the last lines that the page would keep of them, so that a flood is
+    // decoded and added only as far as the page shows it. One more line is left, which the page drops
+    // with all that it held, as it would have.
+    drop_unseen()
+    {
+        let found = 0;
+        for (let back = 1; back <= this.pending_length; ++back) {
+            if (this.pending[(this.pending_end - back + pending_limit) % pending_limit] !== 0x0a)
+                continue;
+            if (++found === line_limit + 2) {
+                this.pending_length = back - 1;
+                // Cut after a line end, which is no part of any character: what the decoder holds is
+                // not wanted.
+                this.pending_cut = false;
+                this.decoder = new TextDecoder();
+                return;
+            }
+        }
+    }
+
     // Shows the pending output now.
     draw()
     {
         this.drawing = false;
         if (this.pending_length === 0)
             return;
+        this.drop_unseen();
         const start = (this.pending_end - this.pending_length + pending_limit) % pending_limit;
         const wrapped = start + this.pending_length - pending_limit;
         if (this.pending_cut)
@@ -250,53 +311,84 @@ class Screen {
             text = text.slice(text.indexOf('\n') + 1);
         this.pending_length = 0;
         this.pending_cut = false;
-        this.since_wait += text;
+        // Only its last lines are told, so only they are kept: the wait then has little to look through.
+        this.since_wait = last_lines(this.since_wait + text, announced_lines);
         if (this.since_wait.length > pending_limit)
             this.since_wait = this.since_wait.slice(-pending_limit);
-        this.add(document.createTextNode(text), text);
+        this.add(text, null);
     }
 
     // A line typed or a report, in its own style.
     add_styled(text, style)
     {
         this.draw();
-        const span = document.createElement('span');
-        span.className = style;
-        span.textContent = text;
-        this.add(span, text);
+        this.add(text, style);
     }
 
-    add(node, text)
+    add(text, style)
     {
-        let lines = count_lines(text);
+        const lines = count_lines(text);
         // Past the limit by itself, the text starts the page: its first kept line starts within it.
         if (lines > line_limit) {
-            this.block.replaceChildren();
-            this.pieces = [];
+            this.element.replaceChildren();
+            this.blocks = [];
             this.lines = 0;
-            node.textContent = after_lines(text, lines - line_limit);
-            lines = line_limit;
+            this.open_block();
+            text = after_lines(text, lines - line_limit);
         }
-        this.block.append(node);
-        this.pieces.push({node, lines});
-        this.lines += lines;
+        while (text !== '') {
+            const last = this.blocks[this.blocks.length - 1];
+            const [end, piece_lines] = end_of_lines(text, block_lines - last.lines);
+            const piece = text.slice(0, end);
+            text = text.slice(end);
+            if (style === null) {
+                last.element.append(piece);
+            } else {
+                const span = document.createElement('span');
+                span.className = style;
+                span.textContent = piece;
+                last.element.append(span);
+            }
+            last.lines += piece_lines;
+            this.lines += piece_lines;
+            if (last.lines === block_lines)
+                this.open_block();
+        }
         while (this.lines > line_limit) {
-            const oldest = this.pieces[0];
+            const oldest = this.blocks[0];
             const excess = this.lines - line_limit;
-            // What follows a piece's last line end begins the next piece's first line.
-            const text_of_oldest = oldest.node.textContent;
-            if (oldest.lines < excess || (oldest.lines === excess && text_of_oldest.endsWith('\n'))) {
-                oldest.node.remove();
-                this.pieces.shift();
+            if (oldest.lines <= excess) {
+                oldest.element.remove();
+                this.blocks.shift();
                 this.lines -= oldest.lines;
             } else {
-                const dropped = Math.min(excess, oldest.lines);
-                oldest.node.textContent = after_lines(text_of_oldest, dropped);
-                oldest.lines -= dropped;
-                this.lines -= dropped;
+                this.drop_lines(oldest, excess);
             }
         }
-        this.block.scrollTop = this.block.scrollHeight;
+        this.scroll_to_end();
+    }
+
+    scroll_to_end() { this.element.scrollTop = this.element.scrollHeight; }
+
+    // The block's first count lines, of fewer than it has.
+    drop_lines(block, count)
+    {
+        let left = count;
+        while (left > 0) {
+            const node = block.element.firstChild;
+            const text = node.textContent;
+            const lines = count_lines(text);
+            // What follows a node's last line end begins the next node's first line.
+            if (lines < left || (lines === left && text.endsWith('\n'))) {
+                node.remove();
+                left -= lines;
+            } else {
+                node.textContent = after_lines(text, left);
+                left = 0;
+            }
+        }
+        block.lines -= count;
+        this.lines -= count;
     }
 
     // What the program wrote since it last waited, its last lines.
@@ -305,9 +397,15 @@ class Screen {
         this.draw();
         const text = this.since_wait;
         this.since_wait = '';
-        const lines = count_lines(text);
-        return lines > announced_lines ? after_lines(text, lines - announced_lines) : text;
+        return text;
     }
+}
+
+// What a screen reader is told as a run ends: what the program wrote since it last waited, the report on
+// standard error, and how the run ended.
+function spoken_ending(since_wait, report, ending)
+{
+    return [since_wait.trimEnd(), report, ending].filter(part => part !== '').join('\n');
 }
 
 // Keeps the page's files for play with no network, where the browser allows a service worker (over HTTPS
@@ -380,9 +478,14 @@ function open_page()
         set_state('running');
         input.value = '';
         input.focus();
+        let report = '';
         run = start_run({
             output: bytes => screen.output(bytes),
-            report: bytes => screen.add_styled(new TextDecoder().decode(bytes) + '\n', 'report'),
+            report(bytes)
+            {
+                report = new TextDecoder().decode(bytes);
+                screen.add_styled(report + '\n', 'report');
+            },
             waiting()
             {
                 announcer.textContent = screen.take_since_wait();
@@ -390,9 +493,12 @@ function open_page()
             },
             ended(status, error)
             {
-                screen.draw();
-                status_line.textContent = ended_text(status, error);
+                const ending = ended_text(status, error);
+                announcer.textContent = spoken_ending(screen.take_since_wait(), report, ending);
+                status_line.textContent = ending;
                 set_state('ended');
+                // The status line and the button take room from the output: its last line stays in sight.
+                screen.scroll_to_end();
                 again_button.focus();
             },
         });
@@ -426,9 +532,31 @@ function open_page()
         run.interrupt();
     }
 
+    // Pasted or dropped text with line ends: each line goes to the program as if typed and ended by
+    // Enter, and what follows the last line end stays in the input to be typed on.
+    function insert_lines(event, text)
+    {
+        if (page.dataset.state === 'ended' || !/[\r\n]/.test(text))
+            return;
+        event.preventDefault();
+        const before = input.value.slice(0, input.selectionStart);
+        const after = input.value.slice(input.selectionEnd);
+        const lines = (before + text).split(/\r\n|\r|\n/);
+        const rest = lines.pop();
+        for (const line of lines)
+            send(line + '\n');
+        input.value = rest + after;
+        input.setSelectionRange(rest.length, rest.length);
+    }
+
     document.getElementById('input-line').addEventListener('submit', event => {
         event.preventDefault();
         send(input.value + '\n');
+    });
+    input.addEventListener('paste', event => insert_lines(event, event.clipboardData.getData('text/plain')));
+    input.addEventListener('drop', event => {
+        insert_lines(event, event.dataTransfer.getData('text/plain'));
+        input.focus();
     });
     end_button.addEventListener('click', end_input);
     interrupt_button.addEventListener('click', interrupt);
