@@ -12,6 +12,7 @@ fail() {
     exit 1
 }
 
+mkdir -p "$(dirname "$tarball")" || fail "cannot make $(dirname "$tarball")"
 if [ ! -f "$tarball" ]; then
     partial=${tarball%.tar.gz}.partial.tar.gz
     mirror=http://deb.debian.org
