@@ -88,8 +88,10 @@ void make_non_blocking()
     close_range(3, ~0U, 0);
     clear_locale();
     // A library that the runner preloads (libfaketime, say) may open a file before main and take a
-    // closed stream's descriptor, so that the program would read or write that file instead.
-    if (launch.input == Launch::Input::closed || launch.output == Launch::Output::closed)
+    // closed stream's descriptor, so that the program would read or write that file instead; under an
+    // address space limit, its own allocations may fail and report for it.
+    if (launch.input == Launch::Input::closed || launch.output == Launch::Output::closed ||
+        launch.address_space_limit != RLIM_INFINITY)
         unsetenv("LD_PRELOAD");
     for (const auto& variable : launch.environment)
         putenv(const_cast<char*>(variable.c_str()));
