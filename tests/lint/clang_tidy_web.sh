@@ -14,10 +14,7 @@ fail() {
 }
 
 [ -f "$build/compile_commands.json" ] || fail "no compile database in $build: run cmake --workflow --preset web"
-for source in $(git ls-files 'shell_game/web/*.cpp'); do
-    grep -qF "\"file\": \"$PWD/$source\"" "$build/compile_commands.json" ||
-        fail "$source is not in $build/compile_commands.json"
-done
+sh tests/lint/every_source_compiled.sh "$build" web || fail "the compile database lacks a web piece"
 cache=$(em-config CACHE) || fail "em-config does not name emscripten's cache"
 [ -d "$cache/sysroot/include" ] || fail "no emscripten sysroot in $cache: build the web workflow first"
 run-clang-tidy -quiet -p "$build" -extra-arg=--target=wasm32-unknown-emscripten -extra-arg="--sysroot=$cache/sysroot" \
