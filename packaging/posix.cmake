@@ -221,13 +221,14 @@ set(CPACK_RPM_PACKAGE_GROUP Amusements/Games)
 # summaries begin with a capital.
 set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RPM_PACKAGE_SUMMARY "Shell game in Russian, on the console")
-# The project that makes the RPM for download is its packager. Two builds of one commit give the same
+# The project that makes the RPM for download is its packager. Two clones of one commit give the same
 # RPM: its build time and the times of its files are the one that SOURCE_DATE_EPOCH gives (the last
-# commit's, in packaging/release.sh), and its build host is no machine's name.
+# commit's, in packaging/release.sh), and its build host is no machine's name. rpm's own clamp of the
+# files' times would leave those older than that time, as a clone's sources may be.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
 %define use_source_date_epoch_as_buildtime 1
-%define clamp_mtime_to_source_date_epoch 1
 %define _buildhost reproducible")
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/file_times.cmake)
 # Folders that the system's own packages own, so that removing the game leaves them.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     ${CMAKE_INSTALL_FULL_LIBEXECDIR} ${CMAKE_INSTALL_FULL_DATADIR}/applications ${CMAKE_INSTALL_FULL_DATADIR}/metainfo
