@@ -223,10 +223,12 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RPM_PACKAGE_SUMMARY "Shell game in Russian, on the console")
 # The project that makes the RPM for download is its packager. Two clones of one commit give the same
 # RPM: its build time and the times of its files are the one that SOURCE_DATE_EPOCH gives (the last
-# commit's, in packaging/release.sh), and its build host is no machine's name. rpm's own clamp of the
-# files' times would leave those older than that time, as a clone's sources may be.
+# commit's, in packaging/release.sh), and its build host is no machine's name. file_times.cmake gives
+# that time to the files that CPack installs, as rpm's clamp leaves those older, like a clone's sources;
+# the clamp brings back the build-id links, which rpmbuild makes itself.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
 %define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
 %define _buildhost reproducible")
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/file_times.cmake)
 # Folders that the system's own packages own, so that removing the game leaves them.
