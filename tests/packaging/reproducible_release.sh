@@ -1,0 +1,30 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# Makes the release again in a fresh clone of the repository's HEAD, under another umask and with no key
+# named: it must say that it signed nothing, and hold the same files as RELEASE_DIR (the release that
+# this clone made of the same commit) but for the signatures, each the same byte for byte.
+# Usage: tests/packaging/reproducible_release.sh RELEASE_DIR
+set -eu
+repo=$(git rev-parse --show-toplevel)
+release=$(realpath "$1")
+
+fail() {
+    echo "reproducible_release: $*" >&2
+    exit 1
+}
+
+[ -f "$release/SHA256SUMS" ] || fail "$release holds no release"
+clone=$(mktemp -d)
+trap 'rm -rf "$clone"' EXIT
+git clone --quiet "$repo" "$clone" || fail "could not clone $repo"
+(cd "$clone" && umask 002 && env -u SHELL_GAME_SIGNING_KEY sh packaging/release.sh >"$clone/release.out" 2>&1) ||
+    fail "the release failed in a fresh clone: $(tail -n 20 "$clone/release.out")"
+tail -n 1 "$clone/release.out" | grep -q 'signed nothing' ||
+    fail "the release with no key does not say that it signed nothing: $(tail -n 1 "$clone/release.out")"
+again=$clone/build/release
+[ "$(cd "$again" && ls -A)" = "$(cd "$release" && ls -A | grep -v '\.asc$')" ] ||
+    fail "the fresh clone's release holds other files: $(ls -A "$again")"
+for file in "$again"/*; do
+    cmp "$file" "$release/$(basename "$file")" || fail "$(basename "$file") differs between the two clones"
+done
+echo "reproducible_release: a fresh clone made the same $(ls "$again" | wc -l) files, and signed nothing"
