@@ -178,8 +178,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 # Named as Debian names packages, for the machine that the program is built for, and written down for the
-# checks that take it apart. A cross build's machine is its compiler's, and dpkg-shlibdeps finds the
-# program's libraries in the cross C library's folder beside that compiler.
+# checks that take it apart. A cross build's machine is its compiler's, as Debian and rpm name it;
+# dpkg-shlibdeps finds the program's libraries in the cross C library's folder beside that compiler,
+# through packaging/deb/cross_shlibdeps.sh, since that library names its package as another machine's.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 if(CMAKE_CROSSCOMPILING)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
@@ -224,8 +225,8 @@ set(CPACK_RPM_PACKAGE_SUMMARY "Shell game in Russian, on the console")
 # The project that makes the RPM for download is its packager. Two clones of one commit give the same
 # RPM: its build time and the times of its files are the one that SOURCE_DATE_EPOCH gives (the last
 # commit's, in packaging/release.sh), and its build host is no machine's name. file_times.cmake gives
-# that time to the files that CPack installs, as rpm's clamp leaves those older, like a clone's sources;
-# the clamp brings back the build-id links, which rpmbuild makes itself.
+# that time to the files that CPack installs, since rpm's clamp leaves older ones as they are, like a
+# clone's sources; the clamp sets back the build-id links, which rpmbuild makes itself.
 set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
 %define use_source_date_epoch_as_buildtime 1
 %define clamp_mtime_to_source_date_epoch 1
