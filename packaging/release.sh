@@ -27,6 +27,8 @@ sh packaging/release_tarball.sh "$output" >/dev/null || fail "no release tarball
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) || fail "git gives no time of the last commit"
 export SOURCE_DATE_EPOCH
 
+# The page's folder is packed whole: made afresh, it holds no file that an older build left there.
+rm -rf build/web/page
 for preset in deb deb-arm64 deb-armhf rpm rpm-aarch64 windows web; do
     echo "release: the $preset preset"
     cmake --workflow --preset "$preset" >"$logs/$preset.log" 2>&1 ||

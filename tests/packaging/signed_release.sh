@@ -23,9 +23,9 @@ trap 'gpgconf --kill gpg-agent 2>/dev/null; rm -rf "$work"' EXIT
 mkdir -m 0700 "$GNUPGHOME" || fail "cannot make $GNUPGHOME"
 gpg --batch --quiet --passphrase '' --quick-generate-key 'shell_game release check <release-check@example.invalid>' \
     ed25519 sign 1d || fail "gpg cannot make a key"
-key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+key=$(gpg --batch --quiet --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
 [ -n "$key" ] || fail "gpg lists no key"
-gpg --batch --export "$key" >"$work/key.gpg" || fail "gpg cannot export $key"
+gpg --batch --quiet --export "$key" >"$work/key.gpg" || fail "gpg cannot export $key"
 
 SHELL_GAME_SIGNING_KEY=$key sh "$repo/packaging/release.sh" "$output" >"$work/release.out" ||
     fail "packaging/release.sh failed"
