@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Makes the release into OUTPUT_DIR with packaging/release.sh, signed with a throwaway key made in a
 # GnuPG home of its own, and checks it as a player would: the folder holds every download of the version
-# and no other file, SHA256SUMS lists each of them but the signatures and sha256sum -c accepts it, and
-# gpgv, given that key alone as its keyring, accepts each signature and refuses it once a byte of the
-# signed file is changed.
+# and no other file, SHA256SUMS lists each of them but the signatures and sha256sum -c accepts it, the
+# web page's zip holds the built page's folder, and gpgv, given that key alone as its keyring, accepts
+# each signature and refuses it once a byte of the signed file is changed.
 # Usage: tests/packaging/signed_release.sh OUTPUT_DIR
 set -eu
 repo=$(realpath "$(dirname "$0")/../..")
@@ -49,6 +49,10 @@ held=$(cd "$output" && ls -A | LC_ALL=C sort)
 [ "$(awk '{ print $2 }' "$output/SHA256SUMS")" = "$(printf '%s\n' "$downloads" | LC_ALL=C sort)" ] ||
     fail "SHA256SUMS lists other files than the downloads: $(cat "$output/SHA256SUMS")"
 (cd "$output" && sha256sum --strict --quiet -c SHA256SUMS) || fail "sha256sum -c refuses SHA256SUMS"
+
+# The page's zip unpacks into one folder that is the built page's, file for file.
+unzip -q "$output/shell_game-$version-web.zip" -d "$work/page" || fail "cannot unzip the web page"
+diff -r "$repo/build/web/page" "$work/page/shell_game-$version-web" || fail "the web page's zip is not the built page"
 
 for signed in SHA256SUMS "shell-game-$version.tar.gz"; do
     gpgv --keyring "$work/key.gpg" "$output/$signed.asc" "$output/$signed" 2>"$work/gpgv.out" ||
