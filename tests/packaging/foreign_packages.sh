@@ -73,7 +73,8 @@ foreign() {
     for part in screen report status; do
         cmp "$work/$part-amd64" "$work/$part-$arch" || fail "the $arch program's $part differs from the amd64 one's"
     done
-    echo "foreign_packages: $arch: Depends: $depends; under $qemu the game's screen ($(wc -c <"$work/screen-$arch") bytes), report and status ($(cat "$work/status-$arch")) are the amd64 program's"
+    echo "foreign_packages: $arch: Depends: $depends; under $qemu the game's screen" \
+        "($(wc -c <"$work/screen-$arch") bytes), report and status ($(cat "$work/status-$arch")) are the amd64 program's"
 }
 foreign arm64 aarch64-linux-gnu qemu-aarch64 'ARM aarch64'
 foreign armhf arm-linux-gnueabihf qemu-arm 'ARM, EABI5'

@@ -69,4 +69,5 @@ for signed in SHA256SUMS "shell-game-$version.tar.gz"; do
         fail "gpgv accepts $signed.asc for a changed $signed"
 done
 cat "$work/release.out"
-echo "signed_release: sha256sum -c accepts SHA256SUMS; gpgv accepts both signatures with the throwaway key alone, and refuses each for a changed byte"
+echo "signed_release: sha256sum -c accepts SHA256SUMS; gpgv accepts both signatures with the throwaway key" \
+    "alone, and refuses each for a changed byte"
