@@ -30,7 +30,8 @@ tail -n 1 "$clone/release.out" | grep -q 'signed nothing' ||
 again=$clone/build/release
 [ "$(cd "$again" && ls -A)" = "$(cd "$release" && ls -A | grep -v '\.asc$')" ] ||
     fail "the fresh clone's release holds other files: $(ls -A "$again")"
-for file in "$again"/*; do
+# The downloads first, so that a difference names the one that differs.
+for file in "$again"/*[!S] "$again/SHA256SUMS"; do
     cmp "$file" "$release/$(basename "$file")" || fail "$(basename "$file") differs between the two clones"
 done
 echo "reproducible_release: a fresh clone made the same $(ls "$again" | wc -l) files, and signed nothing"
