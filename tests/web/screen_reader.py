@@ -297,10 +297,14 @@ class Player:
         self.expected.heard("the shuffle prompt", "Напишите сколько раз вы хотите перемешать ящики:")
 
 
-def play(engine, speech, expected):
+def play(engine, address, speech, expected):
     player = Player(engine, speech, expected)
-    settle(engine)
-    speech.heard(spoken(announced(engine)), 0)
+    # Orca takes a window's events only once it has seen it become active, which at the browser's start
+    # may come after the page has loaded and announced the menu; so the game begins with a load of the
+    # page once Orca has said where the focus is in it.
+    label = engine.script("return document.querySelector('label[for=input]').textContent")
+    speech.heard(spoken(label), 0)
+    player.step(lambda: engine.open(address), "the page loaded again")
     expected.heard("the menu's question", "Выберите цифру:")
 
     # A game of four shuffles and a guess: each order line, the question and the verdict.
@@ -384,7 +388,7 @@ def main():
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(processes, folder)
             speech = start_speech(processes, folder)
             with served(page_folder) as address, firefox(window_on=address + "index.html") as engine:
-                play(engine, speech, expected)
+                play(engine, address + "index.html", speech, expected)
         finally:
             processes.stop()
             # All that Orca said, whole once it has ended, to be read beside a failure too.
