@@ -142,7 +142,8 @@ class Speech:
     language, as its log says."""
 
     # Each on a line of its own, followed by the voice that speaks it.
-    utterance = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:None|\{.*\})$", re.MULTILINE)
+    utterance = re.compile(r"^\d\d:\d\d:\d\d\.\d+ - SPEECH OUTPUT: '(.*)'(?: voice=\w+)?(?:None|\{.*\})$",
+                           re.MULTILINE)
 
     def __init__(self, orca_log, dispatcher_log):
         self.orca_log = orca_log
@@ -164,9 +165,11 @@ class Speech:
         with open(self.orca_log, encoding="utf-8", errors="replace") as log:
             return [spoken(text) for text in self.utterance.findall(log.read())]
 
-    def heard(self, text, since, seconds=30):
-        """Waits until speech-dispatcher has been given text after its first since texts."""
-        wait_for(f"{text!r} is not spoken", lambda: text in " ".join(self.dispatched()[since:]), seconds)
+    def heard(self, text, since, after):
+        """Waits until speech-dispatcher has been given text after its first since texts, which came
+        before what is said after."""
+        wait_for(f"after {after}, {text!r} is not spoken", lambda: text in " ".join(self.dispatched()[since:]),
+                 30)
 
     def count(self):
         return len(self.dispatched())
@@ -257,7 +260,7 @@ class Player:
         action()
         settle(self.engine)
         announcement = announced(self.engine)
-        self.speech.heard(spoken(announcement), since)
+        self.speech.heard(spoken(announcement), since, what)
         return announcement
 
     def line(self, line):
@@ -275,7 +278,7 @@ class Player:
             fail(f"{what}: the page announces {told!r}, not the report {report!r} then {ending!r}")
         self.expected.first(f"the end of the run by {what}", told)
         button = self.engine.script("return document.getElementById('again').textContent")
-        self.speech.heard(spoken(button), since)
+        self.speech.heard(spoken(button), since, f"{what}, the button that takes the focus")
         self.expected.heard(f"the focus on the button after {what}", button)
         wait_for(f"the focus is not on «{button}» after {what}",
                  lambda: self.engine.script("return document.activeElement.id") == "again", 30)
@@ -303,7 +306,7 @@ def play(engine, address, speech, expected):
     # may come after the page has loaded and announced the menu; so the game begins with a load of the
     # page once Orca has said where the focus is in it.
     label = engine.script("return document.querySelector('label[for=input]').textContent")
-    speech.heard(spoken(label), 0)
+    speech.heard(spoken(label), 0, "the browser's start, the input line that has the focus")
     player.step(lambda: engine.open(address), "the page loaded again")
     expected.heard("the menu's question", "Выберите цифру:")
 
@@ -358,8 +361,8 @@ def start_speech(processes, folder):
     orca = processes.start("orca", ["orca", "--user-prefs", orca_settings(folder), "--debug-file", orca_log])
     speech = Speech(orca_log, dispatcher_log)
     # Orca refuses to start beside another Orca of the same user, and says so.
-    wait_for("Orca does not say that it is on",
-             lambda: orca.poll() is not None or "Screen reader on." in speech.dispatched(), 30)
+    wait_for("Orca does not say that it is on", lambda: orca.poll() is not None or "Screen reader on." in
+             speech.dispatched(), 30)
     if orca.poll() is not None:
         with open(os.path.join(folder, "orca.out"), encoding="utf-8", errors="replace") as out:
             fail(f"Orca ended as it started, with status {orca.returncode}: {out.read().strip()}")
