@@ -2,6 +2,7 @@
 // The page that plays the program as a console would: it joins the runs, the screen, the input and the
 // offline copy, and says how each run ended.
 import {take_input} from './input.js';
+import {take_touch_keys} from './keys.js';
 import {keep_for_offline} from './offline.js';
 import {start_run} from './run.js';
 import {Screen} from './screen.js';
@@ -22,6 +23,7 @@ function open_page()
     const end_button = document.getElementById('end-input');
     const interrupt_button = document.getElementById('interrupt');
     const again_button = document.getElementById('again');
+    const keys = document.getElementById('keys');
     const status_line = document.getElementById('status');
     const announcer = document.getElementById('announcer');
     const screen = new Screen(document.getElementById('output'));
@@ -34,6 +36,7 @@ function open_page()
         input.disabled = !running;
         end_button.disabled = !running;
         interrupt_button.disabled = !running;
+        keys.disabled = !running;
         again_button.hidden = running;
     }
 
@@ -90,6 +93,7 @@ function open_page()
         ended: () => page.dataset.state === 'ended',
         running: () => set_state('running'),
     });
+    take_touch_keys();
     again_button.addEventListener('click', start);
     start();
 }

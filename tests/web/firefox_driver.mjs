@@ -2,14 +2,19 @@
 // Headless Firefox over WebDriver BiDi, for the web page's test and benchmark, which are in Python:
 // each line on standard input is a command in JSON, {"op": ..., ...}, and each line on standard output
 // its answer, {"value": ...} or {"error": "..."}.
-// Usage: node tests/web/firefox_driver.mjs FIREFOX
+// Usage: node tests/web/firefox_driver.mjs FIREFOX [touch]
+// With touch, the page is told that its pointer is a finger, as on a phone.
 import {createInterface} from 'node:readline';
 import {mkdtemp, rm} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [firefox] = process.argv.slice(2);
+const [firefox, pointer] = process.argv.slice(2);
+// A coarse pointer that cannot hover.
+const touch = pointer === 'touch' ?
+    {'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1} :
+    {};
 const profile = await mkdtemp(join(tmpdir(), 'firefox-profile-'));
 const browser = await puppeteer.launch({
     browser: 'firefox',
@@ -23,6 +28,7 @@ const browser = await puppeteer.launch({
         'datareporting.policy.dataSubmissionEnabled': false,
         'network.captive-portal-service.enabled': false,
         'network.connectivity-service.enabled': false,
+        ...touch,
     },
 });
 const page = (await browser.pages())[0] ?? await browser.newPage();
@@ -39,6 +45,7 @@ const operations = {
         await page.keyboard.up('Control');
     },
     click: ({id}) => page.click(`#${id}`),
+    tap: ({selector}) => page.tap(selector),
     viewport: ({width, height}) => page.setViewport({width, height}),
     screenshot: ({path}) => page.screenshot({path}).then(() => null),
     version: () => browser.version(),
