@@ -546,10 +546,12 @@ count_clicks = "window.clicks_seen = 0; document.addEventListener('click', () =>
 def tap(page, selector, keeps_focus=True):
     """A tap on the touch screen, once the page has taken it, which moves no focus."""
     engine = page.engine
-    before = engine.script("return [clicks_seen, document.activeElement.id]")
+    seen = """const focus = document.activeElement;
+              return [clicks_seen, focus === document.body ? 'the page' : focus.id || focus.textContent];"""
+    before = engine.script(seen)
     engine.tap(selector)
     deadline = time.monotonic() + 10
-    while (after := engine.script("return [clicks_seen, document.activeElement.id]"))[0] == before[0]:
+    while (after := engine.script(seen))[0] == before[0]:
         if time.monotonic() > deadline:
             fail(f"a tap on {selector} is not taken")
         time.sleep(0.02)
