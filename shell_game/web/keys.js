@@ -11,6 +11,8 @@ function last_character_length(text)
 
 // Takes the keys. A tap on one of them, or on the buttons to end the input or interrupt, moves no focus:
 // the input line keeps it, with the phone's keyboard open, or stays without it, with the keyboard closed.
+// The focus moves at the press of a mouse button, which a tap is given too, unless its pointer's press is
+// cancelled; the buttons take the focus from a mouse, as before.
 export function take_touch_keys()
 {
     const input = document.getElementById('input');
@@ -32,7 +34,6 @@ export function take_touch_keys()
     }
 
     for (const key of document.querySelectorAll('#keys button')) {
-        key.addEventListener('pointerdown', event => event.preventDefault());
         key.addEventListener('mousedown', event => event.preventDefault());
         key.addEventListener('click', () => {
             if (key.id === 'key-enter')

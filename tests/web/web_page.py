@@ -11,6 +11,9 @@
 # Chromium, as an app, in a browser of its own: a reload with no network and no server plays; a new build
 # is taken whole, never half; the Content-Security-Policy refuses what it forbids; a page whose script
 # cannot load says why. Saves a screenshot of the page in the middle of a game.
+# On a phone's screen, the drawings stand whole and the last line stays in sight as the keyboard opens and
+# the phone turns; where the engine can be made a touch screen, a game is played with the touch keys alone,
+# and a screenshot of it saved beside the other.
 # Usage: tests/web/web_page.py ENGINE PAGE_FOLDER NATIVE_PROGRAM FIXED_SEED_LIBRARY SCREENSHOT
 # (Debian's /usr/bin/python3, for Debian's python3-selenium; webkit under xvfb-run.)
 
@@ -617,9 +620,13 @@ def play_by_touch(address):
             touched.type(" ")
         if (held := touched.script("return document.getElementById('input').value")) != "2":
             fail(f"the key 2 pressed leaves the input line holding {held!r}")
-        page.in_input = b"2"
+        # Sent without its line end by the end-of-input button, which a tap leaves without the focus too.
+        tap(page, "#end-input")
+        page.fed += b"2"
+        page.transcript += b"2"
+        page.check("2 sent by the end-of-input button tapped")
         tapped(page, "\n")
-        page.check("the guess 2 and Enter")
+        page.check("the guess 2 ended by Enter")
         check_resized(page, "with the touch keys after a verdict", tell=True)
         # The run's end gives the focus to «Играть снова».
         tap(page, "#interrupt", keeps_focus=False)
