@@ -101,8 +101,8 @@ export class Screen {
         this.since_wait = '';
     }
 
-    // The width that the stylesheet fits the text to: the output's inside, where the scrollbar leaves it
-    // (an engine's container query units may count the scrollbar in).
+    // The width that the stylesheet fits the text to: the output's inside, less its scrollbar, which
+    // Firefox's container query units would count in.
     fit_text()
     {
         const style = getComputedStyle(this.element);
