@@ -24,7 +24,7 @@ export function take_input(page)
 
     // Ctrl+D: the line typed so far goes to the program without a line end; on an empty line, the input
     // ends.
-    function end_input()
+    function end_input(event)
     {
         if (input.value !== '') {
             send(input.value);
@@ -32,7 +32,10 @@ export function take_input(page)
             page.running();
             page.run().end_input();
         }
-        input.focus();
+        // Back from the button to the input line, but for a tap, after which the focus would open the
+        // phone's keyboard.
+        if (event?.pointerType !== 'touch')
+            input.focus();
     }
 
     function interrupt()
@@ -69,7 +72,7 @@ export function take_input(page)
         insert_lines(event, event.dataTransfer.getData('text/plain'));
         input.focus();
     });
-    document.getElementById('end-input').addEventListener('click', () => page.ended() || end_input());
+    document.getElementById('end-input').addEventListener('click', event => page.ended() || end_input(event));
     document.getElementById('interrupt').addEventListener('click', () => page.ended() || interrupt());
     document.addEventListener('keydown', event => {
         if (!event.ctrlKey || event.altKey || event.metaKey || page.ended())

@@ -2,6 +2,7 @@
 // The page that plays the program as a console would: it joins the runs, the screen, the input and the
 // offline copy, and says how each run ended.
 import {take_input} from './input.js';
+import {take_touch_keys} from './keys.js';
 import {keep_for_offline} from './offline.js';
 import {start_run} from './run.js';
 import {Screen} from './screen.js';
@@ -28,20 +29,22 @@ function open_page()
     const end_button = document.getElementById('end-input');
     const interrupt_button = document.getElementById('interrupt');
     const again_button = document.getElementById('again');
+    const keys = document.getElementById('keys');
     const status_line = document.getElementById('status');
     const announcer = document.getElementById('announcer');
     const screen = new Screen(document.getElementById('output'));
-    const controls = [input, end_button, interrupt_button];
+    const controls = [input, end_button, interrupt_button, keys];
     let run = null;
     let focus_move = null;
 
-    // At a run's end, the control that has the focus stays enabled until the focus moves.
+    // At a run's end, the control that has the focus, or the keys that hold it, stays enabled until the
+    // focus moves.
     function set_state(state)
     {
         page.dataset.state = state;
         const running = state !== 'ended';
         for (const control of controls) {
-            if (running || control !== document.activeElement)
+            if (running || !control.contains(document.activeElement))
                 control.disabled = !running;
         }
         again_button.hidden = running;
@@ -105,6 +108,7 @@ function open_page()
         ended: () => page.dataset.state === 'ended',
         running: () => set_state('running'),
     });
+    take_touch_keys();
     again_button.addEventListener('click', start);
     start();
 }

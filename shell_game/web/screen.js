@@ -59,11 +59,27 @@ function end_of_lines(text, count)
 }
 
 // The output block: the program's output as it comes, in pieces between the program's turns, and the
-// lines typed and the reports in their own styles, as a console shows them.
+// lines typed and the reports in their own styles, as a console shows them. An output at its end stays
+// there whatever changes its size or its lines' (the keyboard, a turn of the phone, a block laid out for
+// the first time, which was given the size of 100 rows until then); one that the player scrolled up
+// stays where it was left.
 export class Screen {
     constructor(element)
     {
         this.element = element;
+        this.at_end = true;
+        // The scroll position that the page last set: a scroll to it, or past it, is no player's.
+        this.end_top = 0;
+        this.resized = new ResizeObserver(entries => {
+            if (entries.some(entry => entry.target === element))
+                this.fit_text();
+            if (this.at_end)
+                this.scroll_to_end();
+        });
+        element.addEventListener('scroll', () => {
+            const top = element.scrollTop;
+            this.at_end = top >= this.end_top - 1 || element.scrollHeight - element.clientHeight - top <= 1;
+        }, {passive: true});
         this.blocks = [];  // {element, lines}, oldest first; all but the last end with a line end
         this.lines = 0;
         this.pending = new Uint8Array(pending_limit);
@@ -78,14 +94,31 @@ export class Screen {
 
     clear()
     {
-        this.element.replaceChildren();
-        this.blocks = [];
-        this.lines = 0;
-        this.open_block();
+        this.empty();
         this.pending_length = 0;
         this.pending_cut = false;
         this.decoder = new TextDecoder();
         this.since_wait = '';
+    }
+
+    // The width that the stylesheet fits the text to: the output's inside, less its scrollbar, which
+    // Firefox's container query units would count in.
+    fit_text()
+    {
+        const style = getComputedStyle(this.element);
+        const width = this.element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+        this.element.style.setProperty('--text-width', `${width}px`);
+    }
+
+    // No line on the page, and one empty block.
+    empty()
+    {
+        this.element.replaceChildren();
+        this.resized.disconnect();
+        this.resized.observe(this.element);
+        this.blocks = [];
+        this.lines = 0;
+        this.open_block();
     }
 
     open_block()
@@ -93,6 +126,7 @@ export class Screen {
         const element = document.createElement('span');
         element.className = 'block';
         this.element.append(element);
+        this.resized.observe(element);
         this.blocks.push({element, lines: 0});
     }
 
@@ -176,10 +210,7 @@ export class Screen {
         const lines = count_lines(text);
         // Past the limit by itself, the text starts the page: its first kept line starts within it.
         if (lines > line_limit) {
-            this.element.replaceChildren();
-            this.blocks = [];
-            this.lines = 0;
-            this.open_block();
+            this.empty();
             text = after_lines(text, lines - line_limit);
         }
         while (text !== '') {
@@ -205,6 +236,7 @@ export class Screen {
             const excess = this.lines - line_limit;
             if (oldest.lines <= excess) {
                 oldest.element.remove();
+                this.resized.unobserve(oldest.element);
                 this.blocks.shift();
                 this.lines -= oldest.lines;
             } else {
@@ -214,7 +246,12 @@ export class Screen {
         this.scroll_to_end();
     }
 
-    scroll_to_end() { this.element.scrollTop = this.element.scrollHeight; }
+    scroll_to_end()
+    {
+        this.element.scrollTop = this.element.scrollHeight;
+        this.end_top = this.element.scrollTop;
+        this.at_end = true;
+    }
 
     // The block's first count lines, of fewer than it has.
     drop_lines(block, count)

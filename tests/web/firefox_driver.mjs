@@ -4,20 +4,27 @@
 // output its answer, {"value": ...} or {"error": "..."}. Headless; or for a screen reader, with a window
 // on the display that opens on the address given, as a player's command line opens it, so that the page
 // has the focus where a page opened later would leave it in the address bar.
-// Usage: node tests/web/firefox_driver.mjs FIREFOX [--window ADDRESS]
+// Usage: node tests/web/firefox_driver.mjs FIREFOX [touch] [--window ADDRESS]
+// With touch, the page is told that its pointer is a finger, as on a phone.
 import {createInterface} from 'node:readline';
 import {mkdtemp, rm} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [firefox, mode, address] = process.argv.slice(2);
+const [firefox, ...options] = process.argv.slice(2);
+const window_at = options.indexOf('--window');
+const address = window_at >= 0 ? options[window_at + 1] : null;
+// A coarse pointer that cannot hover.
+const touch = options.includes('touch') ?
+    {'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1} :
+    {};
 const profile = await mkdtemp(join(tmpdir(), 'firefox-profile-'));
 const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: firefox,
-    headless: mode !== '--window',
-    args: mode === '--window' ? [address] : [],
+    headless: address === null,
+    args: address === null ? [] : [address],
     userDataDir: profile,
     defaultViewport: {width: 1000, height: 800},
     // Nothing but the pages that it is given: no updates, reports or studies from the network.
@@ -26,6 +33,7 @@ const browser = await puppeteer.launch({
         'datareporting.policy.dataSubmissionEnabled': false,
         'network.captive-portal-service.enabled': false,
         'network.connectivity-service.enabled': false,
+        ...touch,
     },
 });
 const page = (await browser.pages())[0] ?? await browser.newPage();
@@ -42,6 +50,7 @@ const operations = {
         await page.keyboard.up('Control');
     },
     click: ({id}) => page.click(`#${id}`),
+    tap: ({selector}) => page.tap(selector),
     viewport: ({width, height}) => page.setViewport({width, height}),
     screenshot: ({path}) => page.screenshot({path}).then(() => null),
     version: () => browser.version(),

@@ -45,9 +45,9 @@ def served(folder, handler=QuietHandler):
 
 
 @contextlib.contextmanager
-def chromium():
+def chromium(touch=False):
     """Headless Chromium from PATH, with a profile of its own, that talks to nothing but the pages it is
-    given."""
+    given; with touch, a touch screen's, whose pointer is a finger (DevTools' touch emulation)."""
     path = shutil.which("chromium")
     driver_path = shutil.which("chromedriver")
     if path is None or driver_path is None:
@@ -72,6 +72,9 @@ def chromium():
             options.add_argument("--no-sandbox")
         driver = webdriver.Chrome(service=Service(driver_path), options=options)
         try:
+            if touch:
+                driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                       {"enabled": True, "maxTouchPoints": 5})
             yield driver
         finally:
             driver.quit()
@@ -122,6 +125,14 @@ class SeleniumBrowser:
         from selenium.webdriver.common.by import By
 
         self.driver.find_element(By.ID, element_id).click()
+
+    def tap(self, selector):
+        """A finger's tap in the middle of the element, on a touch screen's page (chromium(touch=True))."""
+        x, y = self.script("""const box = document.querySelector(arguments[0]).getBoundingClientRect();
+                              return [box.left + box.width / 2, box.top + box.height / 2];""", selector)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
     def viewport(self, width, height):
         if self.name == "chromium":
@@ -198,6 +209,10 @@ class FirefoxBrowser:
     def click(self, element_id):
         self.command("click", id=element_id)
 
+    def tap(self, selector):
+        """A finger's tap on the element, on a touch screen's page (firefox(touch=True))."""
+        self.command("tap", selector=selector)
+
     def viewport(self, width, height):
         self.command("viewport", width=width, height=height)
 
@@ -211,14 +226,17 @@ class FirefoxBrowser:
 
 
 @contextlib.contextmanager
-def browser(name):
-    """The engine named: chromium, firefox or webkit, ready for a page."""
+def browser(name, touch=False):
+    """The engine named: chromium, firefox or webkit, ready for a page; with touch, a touch screen's (not
+    WebKitGTK, which has no such emulation)."""
     if name == "chromium":
-        with chromium() as driver:
+        with chromium(touch) as driver:
             yield SeleniumBrowser(name, driver, 360)
     elif name == "firefox":
-        with firefox() as engine:
+        with firefox(touch) as engine:
             yield engine
+    elif name == "webkit" and touch:
+        raise SystemExit("page_browser: WebKitGTK cannot be made a touch screen")
     elif name == "webkit":
         with webkit() as driver:
             yield SeleniumBrowser(name, driver, None)
@@ -227,16 +245,17 @@ def browser(name):
 
 
 @contextlib.contextmanager
-def firefox(window_on=None):
+def firefox(touch=False, window_on=None):
     """Firefox ESR from PATH, driven by puppeteer-core from the project's node_modules: headless, or with
-    a window on the display opened on the address window_on."""
+    a window on the display opened on the address window_on; with touch, told that its pointer is a
+    finger."""
     path = shutil.which("firefox-esr") or shutil.which("firefox")
     node = shutil.which("node")
     if path is None or node is None:
         raise SystemExit("page_browser: firefox-esr and node must be on PATH")
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox_driver.mjs")
-    window = ["--window", window_on] if window_on else []
-    process = subprocess.Popen([node, script, path] + window, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    options = (["touch"] if touch else []) + (["--window", window_on] if window_on else [])
+    process = subprocess.Popen([node, script, path] + options, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                text=True)
     try:
         yield FirefoxBrowser(process)

@@ -390,7 +390,10 @@ def main():
             os.environ["DISPLAY"] = start_display(processes)
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = start_session_bus(processes, folder)
             speech = start_speech(processes, folder)
-            with served(page_folder) as address, firefox(window_on=address + "index.html") as engine:
+            # As on a phone, where the touch keys stand under the input and the buttons have the labels
+            # for a finger: the order of what is heard must hold with them too.
+            with served(page_folder) as address, \
+                    firefox(touch=True, window_on=address + "index.html") as engine:
                 play(engine, address + "index.html", speech, expected)
         finally:
             processes.stop()

@@ -11,6 +11,9 @@
 # Chromium, as an app, in a browser of its own: a reload with no network and no server plays; a new build
 # is taken whole, never half; the Content-Security-Policy refuses what it forbids; a page whose script
 # cannot load says why. Saves a screenshot of the page in the middle of a game.
+# On a phone's screen, the drawings stand whole and the last line stays in sight as the keyboard opens and
+# the phone turns; where the engine can be made a touch screen, a game is played with the touch keys alone,
+# and a screenshot of it saved beside the other.
 # Usage: tests/web/web_page.py ENGINE PAGE_FOLDER NATIVE_PROGRAM FIXED_SEED_LIBRARY SCREENSHOT
 # (Debian's /usr/bin/python3, for Debian's python3-selenium; webkit under xvfb-run.)
 
@@ -364,7 +367,8 @@ for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
 const controls = [...document.querySelectorAll('#input, button:not([hidden])')]
     .map(element => element.getBoundingClientRect().right);
 return {lines, window: innerWidth, page: document.documentElement.scrollWidth,
-        sideways: output.scrollWidth > output.clientWidth, font: parseFloat(getComputedStyle(output).fontSize),
+        sideways: output.scrollWidth > output.clientWidth,
+        font: parseFloat(getComputedStyle(output.querySelector('.block') ?? output).fontSize),
         controls: Math.max(...controls)};
 """
 
@@ -398,6 +402,286 @@ def check_layout(page):
     if layout["window"] != 1280 or broken or layout["sideways"]:
         fail(f"at 1280 px ({layout['window']}), lines take more than a row: {broken}")
     engine.viewport(1000, 800)
+
+
+two_frames = "return new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve)));"
+
+
+def check_drawings(page):
+    """At a phone's width, every row of the game's drawings (41 columns) and every order line stands on one
+    row of the page, in text of at least 12 px; at a desktop's the text is as large as ever."""
+    engine = page.engine
+    if engine.phone_width is None:
+        print(f"web_page: {engine.name}: its window is never a phone's width: the drawings are not tried there")
+        return
+    engine.viewport(engine.phone_width, 740)
+    # The text is fitted to the width as the frame is drawn.
+    engine.script(two_frames)
+    layout = engine.script(layout_script)
+    drawing = [line for line in layout["lines"] if line["text"].startswith(" " * 16 + "\t")]
+    orders = [line for line in layout["lines"] if line["text"].startswith("\t [")]
+    broken = [line["text"] for line in drawing + orders if line["rows"] != 1]
+    if len(drawing) < 6 or not orders or broken or layout["font"] < 12:
+        fail(f"at {engine.phone_width} px, in {layout['font']} px text, of {len(drawing)} rows of drawings and "
+             f"{len(orders)} order lines these take more than a row: {broken}")
+    print(f"web_page: {engine.name} at {engine.phone_width} px: {len(drawing)} rows of drawings and "
+          f"{len(orders)} order lines each on one row, in {layout['font']:.2f} px text, the widest ending at "
+          f"x = {max(line['right'] for line in drawing + orders):.0f} px")
+    engine.viewport(1280, 800)
+    engine.script(two_frames)
+    font = engine.script(layout_script)["font"]
+    engine.viewport(1000, 800)
+    if font != 14.4:
+        fail(f"at 1280 px the text is {font} px, not 0.9rem")
+
+
+# Where the output's last visible character stands, and the output's box, once the frame that shows them
+# has been drawn.
+last_line_place = """
+return new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(() => resolve(place()))));
+function place() {
+const output = document.getElementById('output');
+const walker = document.createTreeWalker(output, NodeFilter.SHOW_TEXT);
+let last = null;
+for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
+    if (node.data.trim() !== '')
+        last = node;
+}
+const at = last.data.trimEnd().length - 1;
+const range = document.createRange();
+range.setStart(last, at);
+range.setEnd(last, at + 1);
+const shown = range.getBoundingClientRect(), box = output.getBoundingClientRect();
+return {top: shown.top, bottom: shown.bottom, box_top: box.top, box_bottom: box.bottom, width: innerWidth,
+        height: innerHeight, scrolled: output.scrollTop};
+}
+"""
+
+# A phone's screen as a game goes: upright, with its keyboard open, upright again, turned, upright.
+phone_sizes = [(360, 740), (360, 400), (360, 740), (740, 360), (360, 740)]
+
+
+def check_resized(page, what, tell=False):
+    """Through each size that a phone's screen takes, the output's last line stays whole in its box; then
+    the test's own window again. WebKit's window goes no narrower than about 447 px."""
+    engine = page.engine
+    for width, height in phone_sizes:
+        engine.viewport(width, height)
+        place = engine.script(last_line_place)
+        shown = place["top"] >= place["box_top"] - 1 and place["bottom"] <= place["box_bottom"] + 1
+        if not shown or tell:
+            print(f"web_page: {engine.name}, {what}, at {place['width']}×{place['height']}: the last line at "
+                  f"y = {place['top']:.0f}–{place['bottom']:.0f} px in an output from {place['box_top']:.0f} "
+                  f"to {place['box_bottom']:.0f} px")
+        if not shown:
+            fail(f"{what}, at {place['width']}×{place['height']}, the output's last line is out of its box")
+    engine.viewport(1000, 800)
+    if not engine.script(last_line_shown):
+        fail(f"{what}, back at 1000×800, the output's last line is out of sight")
+
+
+def check_scrolled_up(page):
+    """An output that the player scrolled up stays where it was left as the keyboard opens and closes, and
+    the next line typed scrolls it to its end."""
+    engine = page.engine
+    engine.viewport(360, 740)
+    # A scroll as the player's, seen by the page before the window changes.
+    top = engine.script("""const output = document.getElementById('output');
+        output.scrollTop = output.scrollHeight / 2;
+        return new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(
+            () => resolve(output.scrollTop))));""")
+    for width, height in [(360, 400), (360, 740)]:
+        engine.viewport(width, height)
+        place = engine.script(last_line_place)
+        if abs(place["scrolled"] - top) > 1:
+            fail(f"an output scrolled up to {top} px is at {place['scrolled']} px once the window is "
+                 f"{place['width']}×{place['height']}")
+    engine.viewport(1000, 800)
+
+
+# The touch keys under the input line: each key's text, box and whether it is shown; the buttons' text as
+# the player sees it, and their shortcuts as a screen reader is told them.
+keys_script = """
+const keys = [...document.querySelectorAll('#keys button')].map(key => {
+    const box = key.getBoundingClientRect();
+    return {text: key.textContent, name: key.getAttribute('aria-label') ?? key.textContent, top: box.top,
+            width: box.width, height: box.height};
+});
+const input = document.getElementById('input').getBoundingClientRect();
+return {keys, shown: getComputedStyle(document.getElementById('keys')).display !== 'none',
+        under: keys.every(key => key.top >= input.bottom),
+        buttons: ['end-input', 'interrupt'].map(id => document.getElementById(id))
+            .map(button => [button.innerText, button.getAttribute('aria-keyshortcuts')])};
+"""
+
+
+def check_touch_keys_hidden(engine):
+    """Where the pointer is a mouse, the page is as it was: no touch keys, and the buttons say their
+    shortcuts."""
+    found = engine.script(keys_script)
+    buttons = [["Конец ввода (Ctrl+D)", "Control+D"], ["Прервать (Ctrl+C)", "Control+C"]]
+    if found["shown"] or found["buttons"] != buttons:
+        fail(f"with a mouse, the touch keys are shown ({found['shown']}), or the buttons say {found['buttons']}")
+
+
+def check_touch_keys(engine):
+    """On a touch screen: the keys under the input line, each at least 44×44 px, named for a screen reader,
+    in two rows upright and one turned; the buttons named without a keyboard's shortcut, which a screen
+    reader is still told."""
+    for width, height, rows in [(360, 740, 2), (740, 360, 1)]:
+        engine.viewport(width, height)
+        found = engine.script(keys_script)
+        names = [key["name"] for key in found["keys"]]
+        small = [key["text"] for key in found["keys"] if key["width"] < 44 or key["height"] < 44]
+        tops = sorted({round(key["top"]) for key in found["keys"]})
+        if not found["shown"] or not found["under"] or small or len(tops) != rows:
+            fail(f"at {width}×{height}, the touch keys are shown ({found['shown']}), under the input "
+                 f"({found['under']}), in the rows {tops}, not {rows}, and smaller than 44×44 px: {small}")
+        if names != [*"1234567890", "Стереть", "Enter"]:
+            fail(f"the touch keys are named {names}")
+        if found["buttons"] != [["Конец ввода", "Control+D"], ["Прервать", "Control+C"]]:
+            fail(f"on a touch screen the buttons say, and have as shortcuts, {found['buttons']}")
+        print(f"web_page: {engine.name} at {width}×{height}: {len(found['keys'])} touch keys in {rows} "
+              f"row{'s' if rows > 1 else ''}, the smallest {min(key['width'] for key in found['keys']):.0f}×"
+              f"{min(key['height'] for key in found['keys']):.0f} px")
+
+
+# Clicks counted once the key's own handler has run, which a tap's test waits for.
+count_clicks = "window.clicks_seen = 0; document.addEventListener('click', () => ++clicks_seen);"
+
+
+def tap(page, selector, keeps_focus=True):
+    """A tap on the touch screen, once the page has taken it, which moves no focus."""
+    engine = page.engine
+    seen = """const focus = document.activeElement;
+              return [clicks_seen, focus === document.body ? 'the page' : focus.id || focus.textContent];"""
+    before = engine.script(seen)
+    engine.tap(selector)
+    deadline = time.monotonic() + 10
+    while (after := engine.script(seen))[0] == before[0]:
+        if time.monotonic() > deadline:
+            fail(f"a tap on {selector} is not taken")
+        time.sleep(0.02)
+    if keeps_focus and after[1] != before[1]:
+        fail(f"a tap on {selector} moves the focus from {before[1]!r} to {after[1]!r}")
+
+
+def key_of(character):
+    return "#key-enter" if character == "\n" else f"#keys button:nth-child({'1234567890'.index(character) + 1})"
+
+
+def tapped(page, text):
+    """Keys tapped, as typed keys would be: Enter sends what the input line holds."""
+    for character in text:
+        tap(page, key_of(character))
+        page.in_input += character.encode()
+        if character == "\n":
+            page.fed += page.in_input
+            page.transcript += page.in_input
+            page.in_input = b""
+
+
+def play_by_touch(address):
+    """A game played on a touch screen (DevTools' touch emulation in Chromium, a finger's pointer in
+    Firefox) with the touch keys alone, as the native program plays it, the phone's keyboard never
+    opened; the keys pressed by a screen reader or keyboard as any button is."""
+    if engine == "webkit":
+        print("web_page: webkit: WebKitGTK cannot be made a touch screen: the touch keys are not tried")
+        return
+    with browser(engine, touch=True) as touched:
+        touched.viewport(360, 740)
+        page = Page(touched, address)
+        touched.script(count_clicks)
+        page.check("the start, on a touch screen")
+        check_touch_keys(touched)
+        touched.viewport(360, 740)
+        check_accessible(touched, "with the touch keys")
+        # A player who never tapped the input line, whose keyboard is closed.
+        touched.script("document.getElementById('input').blur()")
+        tapped(page, "1\n")
+        page.check("1 and Enter tapped")
+        tapped(page, "\n")
+        page.check("Enter tapped")
+        # A count of two digits, one of them mistyped and erased, then the keyboard opened by the player:
+        # the keys leave the focus in the input line, where the keyboard stays.
+        tap(page, key_of("1"))
+        tap(page, key_of("5"))
+        tap(page, "#key-erase")
+        touched.script("document.getElementById('input').focus()")
+        tap(page, key_of("2"))
+        if (held := touched.script("return document.getElementById('input').value")) != "12":
+            fail(f"after 1, 5, the erase key and 2 tapped the input line holds {held!r}")
+        page.in_input = b"12"
+        tapped(page, "\n")
+        page.check("12 and Enter tapped")
+        check_resized(page, "with the touch keys at a game's question", tell=True)
+        # A key pressed as a screen reader or a keyboard presses a button, with Space; Firefox's WebDriver
+        # BiDi delivers a key to a focused button without pressing it, so there it is tapped.
+        if touched.name == "firefox":
+            tap(page, key_of("2"))
+        else:
+            touched.script("document.querySelector('#keys button:nth-child(2)').focus()")
+            touched.type(" ")
+        if (held := touched.script("return document.getElementById('input').value")) != "2":
+            fail(f"the key 2 pressed leaves the input line holding {held!r}")
+        # Sent without its line end by the end-of-input button, which a tap leaves without the focus too.
+        tap(page, "#end-input")
+        page.fed += b"2"
+        page.transcript += b"2"
+        page.check("2 sent by the end-of-input button tapped")
+        tapped(page, "\n")
+        page.check("the guess 2 ended by Enter")
+        check_resized(page, "with the touch keys after a verdict", tell=True)
+        # The run's end gives the focus to «Играть снова».
+        tap(page, "#interrupt", keeps_focus=False)
+        page.transcript += b"^C\n"
+        page.status = 130
+        page.check("the interrupt button tapped")
+        # Disabled once a screen reader has had its moment, as the control with the focus is.
+        deadline = time.monotonic() + 10
+        while touched.script("return document.querySelector('#keys').disabled") is not True:
+            if time.monotonic() > deadline:
+                fail("the touch keys still type once the run has ended")
+            time.sleep(0.05)
+        touched.screenshot(os.path.splitext(screenshot)[0] + "-touch.png")
+    print(f"web_page: {engine}: a game played with the touch keys alone, as the native program plays it")
+
+
+def play_on_a_phone(page):
+    """A game on a phone's screen, turned and with the keyboard opened and closed at each step: the
+    output's last line stays in sight; then a game of a million shuffles, after which the prompt is
+    whole in view, and an output scrolled up that stays where it was."""
+    page.again()
+    check_resized(page, "at the start")
+    for line in ["1", "", "3"]:
+        page.line(line)
+        check_resized(page, f"after the line {line!r}", tell=line == "3")
+    page.line("2")
+    check_resized(page, "after a verdict", tell=True)
+    page.line("")
+    page.line("")
+    page.engine.viewport(360, 740)
+    page.line("1000000", seconds=120)
+    place = page.engine.script(last_line_place)
+    print(f"web_page: {page.engine.name}, after a million shuffles at {place['width']}×{place['height']}: the "
+          f"prompt at y = {place['top']:.0f}–{place['bottom']:.0f} px in an output from {place['box_top']:.0f} "
+          f"to {place['box_bottom']:.0f} px")
+    check_resized(page, "after a million shuffles")
+    check_scrolled_up(page)
+    page.line("3")
+    check_resized(page, "after the verdict of a million shuffles")
+    page.end_input()
+    check_resized(page, "after the end of the run", tell=True)
+
+
+def check_scrollbar(engine):
+    """The output's scrollbar in the console's colours, where the engine can colour it."""
+    colours = engine.script("""return CSS.supports('scrollbar-color', 'red blue') ?
+        getComputedStyle(document.getElementById('output')).scrollbarColor : null;""")
+    if colours is None:
+        print(f"web_page: {engine.name} cannot colour a scrollbar: its own follows the page's dark scheme")
+    elif colours != "rgb(102, 102, 102) rgb(0, 0, 0)":
+        fail(f"the output's scrollbar is coloured {colours!r}")
 
 
 def check_a_page_without_its_program(engine):
@@ -733,6 +1017,7 @@ def main():
         with served(folder) as address:
             play(driven, address)
             check_a_page_without_its_program(driven)
+            play_by_touch(address)
     if engine == "chromium":
         check_as_an_app()
     print(f"web_page: {engine}: eight runs played as the native program plays them; {screenshot} shows a game")
@@ -760,6 +1045,9 @@ def play(engine, address):
     for line in ["1", "", "3"]:
         page.line(line)
     check_layout(page)
+    check_drawings(page)
+    check_touch_keys_hidden(engine)
+    check_scrollbar(engine)
     engine.screenshot(screenshot)
     check_accessible(engine, "at a game's question")
     page.line("2")
@@ -826,6 +1114,7 @@ def play(engine, address):
     page.line("1")
     page.line("")
     page.interrupt_running(by_button=True)
+    play_on_a_phone(page)
 
 
 main()
