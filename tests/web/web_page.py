@@ -544,6 +544,24 @@ def check_a_host_without_its_worker(engine):
             page.end_input()
 
 
+def check_with_scripts_off():
+    """With scripts off, in a Chromium of its own, whose DevTools can turn them off: the page says at
+    once that the game did not start, and not that it is loading."""
+    with chromium() as driver, served(page_folder) as address:
+        driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        driver.get(address + "index.html")
+        root = driver.execute_cdp_cmd("DOM.getDocument", {})["root"]["nodeId"]
+        driver.execute_cdp_cmd("CSS.enable", {})
+        shown = {}
+        for name in ["loading", "not-started"]:
+            node = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f"#{name}"})["nodeId"]
+            style = {entry["name"]: entry["value"] for entry in
+                     driver.execute_cdp_cmd("CSS.getComputedStyleForNode", {"nodeId": node})["computedStyle"]}
+            shown[name] = style["display"] != "none" and style["visibility"] == "visible"
+        if shown != {"loading": False, "not-started": True}:
+            fail(f"with scripts off, the page shows the loading line and the failure message: {shown}")
+
+
 def check_a_page_without_its_program(engine):
     """A host that lacks shell_game.wasm: the page says why there is no game, and once the file is
     there, a new run fetches it again and plays."""
@@ -881,6 +899,7 @@ def main():
         check_a_host_without_its_worker(driven)
     if engine == "chromium":
         check_as_an_app()
+        check_with_scripts_off()
     print(f"web_page: {engine}: eight runs played as the native program plays them; {screenshot} shows a game")
 
 
