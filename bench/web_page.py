@@ -256,7 +256,8 @@ def process_of_the_page(engine):
 def private_bytes(pid):
     """The private memory of the process."""
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
-        return sum(int(line.split()[1]) * 1024 for line in rollup if line.startswith(("Private_Clean", "Private_Dirty")))
+        return sum(int(line.split()[1]) * 1024 for line in rollup
+                   if line.startswith(("Private_Clean", "Private_Dirty")))
 
 
 def load_times(engine, address):
@@ -462,14 +463,14 @@ def measure_memory(name, address):
     report(f"    a game of {shuffles} shuffles shown on the page at most {during / 1e6:.1f} MB: against the empty page "
            f"ratio {during / empty_memory:.2f}, {(during - empty_memory) / 1e6:.1f} MB more, against 50 MB more; "
            f"{(during - lines_memory) / 1e6:.1f} MB more than the page of its lines")
-    report(f"    after {runs_in_a_tab} such runs one after another in one tab («Играть снова») {after_last / 1e6:.1f} MB, "
-           f"after the first {after_first / 1e6:.1f} MB: ratio {after_last / after_first:.2f}, against 1.10; each "
+    report(f"    after {runs_in_a_tab} such runs one after another in one tab («Играть снова») "
+           f"{after_last / 1e6:.1f} MB, after the first {after_first / 1e6:.1f} MB: ratio {after_last / after_first:.2f}, against 1.10; each "
            f"then left alone for {idle_seconds} s, {idle_last / 1e6:.1f} MB and {idle_first / 1e6:.1f} MB: ratio "
            f"{idle_last / idle_first:.2f}")
     if collected is not None:
         report(f"    the last once all that the page no longer holds is collected (DevTools' "
-               f"HeapProfiler.collectGarbage) {collected / 1e6:.1f} MB: ratio {collected / idle_first:.2f} to the first "
-               f"left alone")
+               f"HeapProfiler.collectGarbage) {collected / 1e6:.1f} MB: ratio {collected / idle_first:.2f} to the "
+               f"first left alone")
 
 
 def measure(engine, address, first_address):
