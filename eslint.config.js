@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // ESLint's recommended rules on the web page's own code: the page's modules, which import the one that
-// emscripten makes, its service worker, the Node script that drives Firefox for its test,
+// emscripten makes, the classic script that watches them load, its service worker, the Node script that drives Firefox for its test,
 // and this file.
 import js from '@eslint/js';
 import globals from 'globals';
@@ -10,8 +10,12 @@ export default [
     js.configs.recommended,
     {
         files: ['shell_game/web/*.js'],
-        ignores: ['shell_game/web/service_worker.js'],
+        ignores: ['shell_game/web/service_worker.js', 'shell_game/web/loading.js'],
         languageOptions: {sourceType: 'module', globals: globals.browser},
+    },
+    {
+        files: ['shell_game/web/loading.js'],
+        languageOptions: {sourceType: 'script', globals: globals.browser},
     },
     {
         files: ['shell_game/web/service_worker.js'],

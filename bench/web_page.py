@@ -3,10 +3,12 @@
 # Measures the web page in each engine (Chromium, Firefox and WebKit) against what bounds it: the files
 # served, gzipped, against 150 KB; the load to the menu, as a first visit makes it and from the service
 # worker's cache, against the load of an empty page from the same server; a game of a million shuffles
-# with its output discarded against the native program's to /dev/null; the same game shown on the page,
-# with how long a key and Ctrl+C wait for the page and how much memory the page takes; and Enter to the
-# next prompt on a page that holds its 5000 lines against a fresh page, in Chromium also under a fourfold
-# slowdown of its processor.
+# with its output discarded against the native program's to /dev/null; a game too long to end, shown on
+# the page, with how long keys typed into it and then Ctrl+C wait for the page; Enter to the next prompt
+# on a page that holds its 5000 lines against a fresh page, in Chromium also under a fourfold slowdown of
+# its processor; and, each page in a fresh browser, the page's memory during a game of a million shuffles
+# against the engine's empty page and a page of the same lines with no program, and after a hundred runs
+# in one tab against after the first.
 # `bench/web_page.py --short` does the same with fewer runs, to keep it working; it checks no figure. A
 # full run also writes what it prints to bench/web_figures.txt, the figures of record that HACKING.md
 # points to, rewritten whole once the run is over.
@@ -14,6 +16,7 @@
 # (Debian's /usr/bin/python3, for Debian's python3-selenium; under xvfb-run, for WebKit's window.)
 
 import gzip
+import html
 import os
 import re
 import resource
@@ -42,6 +45,16 @@ def report(line):
     print(line, flush=True)
     reported.append(line)
 shuffles = 1000000
+# A game long enough to type keys into while it runs, one after another, then to interrupt: one of 10^8
+# shuffles shown is over in half a second, time for a few keys, and one of 10^9 in some four, which a
+# loaded machine's keys can outlast.
+long_shuffles = 10000000000
+keys_typed = 30
+# The runs one after another in one tab whose memory is compared with the first's.
+runs_in_a_tab = 10 if short else 100
+# Long enough for each engine to collect what a page left once it is idle: Chromium's does after some
+# 10 s, Firefox's sooner.
+idle_seconds = 2 if short else 20
 
 # The page of the benchmark: the program on its own, its output discarded.
 discarding_page = """<!DOCTYPE html>
@@ -111,8 +124,9 @@ let key_time = 0;
 document.addEventListener('keydown', event => key_times.push(key_time = event.timeStamp), true);
 for (const taken of ['input', 'submit'])
     document.addEventListener(taken, () => key_delays.push([key_time, performance.now() - key_time]));
-// From the line that starts a game to the program's next read, a chain of tasks, each queued as the one
-// before it runs: the longest gap between two of them is the longest that the page kept a key waiting.
+// From the line that starts a game to the program's next read or the run's end, a chain of tasks, each
+// queued as the one before it runs: the longest gap between two of them is the longest that the page
+// kept a key waiting.
 window.longest_gap = 0;
 window.watch_gaps = () => {
     const reads = waits.length;
@@ -122,12 +136,34 @@ window.watch_gaps = () => {
         const now = performance.now();
         longest_gap = Math.max(longest_gap, now - last);
         last = now;
-        if (waits.length === reads)
+        if (waits.length === reads && document.querySelector('main').dataset.state !== 'ended')
             channel.port2.postMessage(null);
     };
     channel.port2.postMessage(null);
 };
 """
+
+
+# The lines that the page keeps, and how many it lays out in a block, as shell_game/web/screen.js has them.
+line_limit = 5000
+block_lines = 100
+
+
+def lines_page():
+    """A page of the page's style that holds what the page holds after a game of a million shuffles, its
+    last line_limit lines in the page's blocks, with no program: what the engine takes for the lines alone."""
+    shown = subprocess.run(
+        [native_program], input=f"1\n\n{shuffles}\n".encode(), capture_output=True,
+        env=dict(os.environ, LC_ALL="C.UTF-8"), timeout=60,
+    ).stdout.decode()
+    kept = shown.split("\n")[-line_limit - 1 :]
+    blocks = "".join(
+        f'<span class="block">{html.escape("".join(line + chr(10) for line in kept[at : at + block_lines]))}</span>'
+        for at in range(0, line_limit, block_lines)
+    )
+    return ('<!DOCTYPE html>\n<title></title>\n<script src="page_watch.js"></script>\n'
+            '<link rel="stylesheet" href="shell_game.css">\n'
+            f'<main><pre id="output" tabindex="0">{blocks}</pre></main>\n')
 
 
 def median_spread(values):
@@ -173,8 +209,8 @@ def game_seconds(engine, address):
 page_process = {"chromium": b"--type=renderer", "firefox": b"-isForBrowser", "webkit": b"WebKitWebProcess"}
 
 
-def page_private_bytes(engine):
-    """The private memory of the largest process of this browser that holds a page: the page's own."""
+def page_processes(engine):
+    """The processes of this browser that may hold a page."""
     children = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
@@ -183,23 +219,45 @@ def page_private_bytes(engine):
             children.setdefault(parent, []).append(int(pid))
         except (OSError, IndexError, ValueError):
             continue
-    largest = 0
+    found = []
     waiting = [engine.root_process()]
     while waiting:
         pid = waiting.pop()
         waiting += children.get(pid, [])
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as cmdline:
-                if page_process[engine.name] not in cmdline.read():
-                    continue
-            with open(f"/proc/{pid}/smaps_rollup") as rollup:
-                private = sum(
-                    int(line.split()[1]) * 1024 for line in rollup if line.startswith(("Private_Clean", "Private_Dirty"))
-                )
-            largest = max(largest, private)
+                if page_process[engine.name] in cmdline.read():
+                    found.append(pid)
         except OSError:
             continue
-    return largest
+    return found
+
+
+def processor_ticks(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
+def process_of_the_page(engine):
+    """The process that holds the page now open: the one that runs its script, told by the processor
+    time that a moment of script takes. The largest is not it: Chromium keeps a renderer of 40-50 MB
+    for its first, blank page, and a site of its own in another."""
+    time.sleep(0.5)  # past the work that the browser's other processes do as a page opens
+    candidates = page_processes(engine)
+    before = {pid: processor_ticks(pid) for pid in candidates}
+    engine.script("const end = performance.now() + 500; while (performance.now() < end);")
+    return max(candidates, key=lambda pid: processor_ticks(pid) - before[pid])
+
+
+def private_bytes(pid):
+    """The private memory of the process."""
+    with open(f"/proc/{pid}/smaps_rollup") as rollup:
+        return sum(int(line.split()[1]) * 1024 for line in rollup
+                   if line.startswith(("Private_Clean", "Private_Dirty")))
 
 
 def load_times(engine, address):
@@ -245,57 +303,113 @@ def wait_for_the_program(engine):
         time.sleep(0.005)
 
 
-def game_on_the_page(engine, address):
-    """The game shown on the page, with keys typed all through it; then the line that they make."""
+def start_a_game(engine, address, count):
+    """A fresh page, its first game begun with count shuffles: the number of times that the program had
+    waited before."""
     engine.open(address + "index.html")
     for line in ["1", ""]:
         wait_for_the_program(engine)
         engine.type(line + "\n")
     wait_for_the_program(engine)
     waits_before = len(engine.script("return waits"))
-    delays_before = len(engine.script("return key_delays"))
     engine.script("watch_gaps()")
-    at_the_count = memory = page_private_bytes(engine)
-    # The count, then keys typed one after another, each sent once the page has taken the one before: the
-    # guess, typed while the shuffles go by. Given all at once, chromedriver and WebKitWebDriver send the
-    # keys faster than the engine takes them even on an empty page, and each would wait for those before.
-    engine.type(f"{shuffles}\n")
-    for _ in range(100):
-        taken = len(engine.script("return key_delays"))
+    engine.type(f"{count}\n")
+    return waits_before
+
+
+def type_a_digit(engine):
+    """The key 1 typed. Chromium's is sent through DevTools, as a key from the system comes: chromedriver
+    looks for the focused element and checks it through the page before every key, which while a game
+    runs takes some 400 ms a key, and a key that DevTools sends waits only for the page to take it."""
+    if engine.name != "chromium":
         engine.type("1")
+        return
+    key = {"key": "1", "code": "Digit1", "windowsVirtualKeyCode": 49}
+    engine.driver.execute_cdp_cmd("Input.dispatchKeyEvent", dict(key, type="keyDown", text="1"))
+    engine.driver.execute_cdp_cmd("Input.dispatchKeyEvent", dict(key, type="keyUp"))
+
+
+def keys_during_a_long_game(engine, address):
+    """A game of long_shuffles shown on the page, keys_typed keys typed while it runs, then Ctrl+C: the
+    longest that one of the keys waited, the longest that the page left its tasks waiting, and the
+    milliseconds from Ctrl+C to the run's end. Each key is sent once the page has taken the one before:
+    given all at once, chromedriver and WebKitWebDriver send the keys faster than the engine takes them
+    even on an empty page, and each would wait for those before."""
+    waits_before = start_a_game(engine, address, long_shuffles)
+    delays_before = len(engine.script("return key_delays"))
+    for _ in range(keys_typed):
+        taken = len(engine.script("return key_delays"))
+        type_a_digit(engine)
         while len(engine.script("return key_delays")) == taken:
             time.sleep(0.001)
-        if len(engine.script("return waits")) == waits_before:
-            memory = max(memory, page_private_bytes(engine))
-    while len(engine.script("return waits")) == waits_before:
-        memory = max(memory, page_private_bytes(engine))
-    memory = max(memory, page_private_bytes(engine))
-    engine.type("\n")
-    wait_for_the_program(engine)
-    memory = max(memory, page_private_bytes(engine))
-    started, ended, delays = engine.script(
-        "return [key_times[arguments[1] + 7], waits[arguments[0]], key_delays.slice(arguments[1])]",
-        waits_before, delays_before)
-    during = [delay for at, delay in delays if started < at < ended]
-    return (ended - started) / 1000, len(during), max(delay for _, delay in delays), \
-        engine.script("return longest_gap"), at_the_count, memory
-
-
-def interrupt_wait(engine, address):
-    """Ctrl+C in the middle of a game of a million shuffles shown on the page: milliseconds from the key
-    to the run's end."""
-    engine.open(address + "index.html")
-    for line in ["1", ""]:
-        wait_for_the_program(engine)
-        engine.type(line + "\n")
-    wait_for_the_program(engine)
-    engine.type(f"{shuffles}\n")
-    while engine.script("return document.getElementById('output').textContent.length") < 20000:
-        time.sleep(0.005)
     engine.ctrl("c")
     while (wait := engine.script("return window.interrupt_wait ?? null")) is None:
         time.sleep(0.005)
-    return wait
+    waits, delays = engine.script("return [waits.length, key_delays.slice(arguments[0])]", delays_before)
+    if waits != waits_before or len(delays) != keys_typed:
+        raise SystemExit(f"web_page: {engine.name}: a game of {long_shuffles} shuffles ended before Ctrl+C, or "
+                         f"not every key typed meanwhile was taken ({len(delays)} of {keys_typed})")
+    return max(delay for _, delay in delays), engine.script("return longest_gap"), wait
+
+
+def settled_memory(pid):
+    """The page's memory once it has been left alone for a moment, the median of a few looks."""
+    looks = []
+    for _ in range(5):
+        time.sleep(0.2)
+        looks.append(private_bytes(pid))
+    return statistics.median(looks)
+
+
+def empty_page_memory(engine, address, name):
+    engine.open(address + name)
+    while engine.script("return window.loaded ?? null") is None:
+        time.sleep(0.005)
+    return settled_memory(process_of_the_page(engine))
+
+
+def play_a_game(engine, pid, waits_before):
+    """The game begun, to its guess's prompt: the page's memory at most meanwhile."""
+    memory = private_bytes(pid)
+    while len(engine.script("return waits")) == waits_before:
+        memory = max(memory, private_bytes(pid))
+    return max(memory, private_bytes(pid))
+
+
+def memory_over_runs(engine, address):
+    """A game of a million shuffles shown on the page, then its run interrupted and another started by
+    «Играть снова», and so on, runs_in_a_tab of them in one tab: the page's memory at most during the
+    first game, once the first and the last runs are over, and once the page has then been left alone
+    for idle_seconds, when the engines collect what the runs left: the first and the last; in Chromium
+    also the last after a full collection, which DevTools can ask for."""
+    engine.open(address + "index.html")
+    wait_for_the_program(engine)
+    pid = process_of_the_page(engine)
+    during = 0
+    after = []
+    for run in range(runs_in_a_tab):
+        if run > 0:
+            engine.click("again")
+        for line in ["1", "", str(shuffles)]:
+            wait_for_the_program(engine)
+            waits_before = len(engine.script("return waits"))
+            engine.type(line + "\n")
+        if run == 0:
+            during = play_a_game(engine, pid, waits_before)
+        while len(engine.script("return waits")) == waits_before:
+            time.sleep(0.005)
+        engine.ctrl("c")
+        while state(engine) != "ended":
+            time.sleep(0.005)
+        if run in (0, runs_in_a_tab - 1):
+            after.append(settled_memory(pid))
+            time.sleep(idle_seconds)
+            after.append(settled_memory(pid))
+    collected = None
+    if engine.name == "chromium":
+        engine.driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+        collected = settled_memory(pid)
+    return during, after[0], after[2], after[1], after[3], collected
 
 
 # The lines of two games of three shuffles: each Enter is followed by a prompt.
@@ -333,6 +447,32 @@ def report_enter_to_prompt(engine, address, slowdown):
            f"ratio {statistics.median(full) / statistics.median(fresh):.2f}, against 1.5")
 
 
+def measure_memory(name, address):
+    """The page's memory against the engine's empty page and against a page of the same lines with no
+    program, each page in a browser of its own, fresh, so that none is measured after pages that the
+    others were not, nor beside an earlier page that the browser keeps for going back to it."""
+    with browser(name) as engine:
+        empty_memory = empty_page_memory(engine, address, "empty.html")
+    with browser(name) as engine:
+        lines_memory = empty_page_memory(engine, address, "lines.html")
+    with browser(name) as engine:
+        during, after_first, after_last, idle_first, idle_last, collected = memory_over_runs(engine, address)
+    report(f"  memory, each page in a fresh browser: the engine's empty page {empty_memory / 1e6:.1f} MB; a page of "
+           f"its last {line_limit} lines with no program {lines_memory / 1e6:.1f} MB, ratio "
+           f"{lines_memory / empty_memory:.2f}, {(lines_memory - empty_memory) / 1e6:.1f} MB more")
+    report(f"    a game of {shuffles} shuffles shown on the page at most {during / 1e6:.1f} MB: against the empty page "
+           f"ratio {during / empty_memory:.2f}, {(during - empty_memory) / 1e6:.1f} MB more, against 50 MB more; "
+           f"{(during - lines_memory) / 1e6:.1f} MB more than the page of its lines")
+    report(f"    after {runs_in_a_tab} such runs one after another in one tab («Играть снова») "
+           f"{after_last / 1e6:.1f} MB, after the first {after_first / 1e6:.1f} MB: ratio {after_last / after_first:.2f}, against 1.10; each "
+           f"then left alone for {idle_seconds} s, {idle_last / 1e6:.1f} MB and {idle_first / 1e6:.1f} MB: ratio "
+           f"{idle_last / idle_first:.2f}")
+    if collected is not None:
+        report(f"    the last once all that the page no longer holds is collected (DevTools' "
+               f"HeapProfiler.collectGarbage) {collected / 1e6:.1f} MB: ratio {collected / idle_first:.2f} to the "
+               f"first left alone")
+
+
 def measure(engine, address, first_address):
     report(f"{engine.name} {engine.version()}")
     empty, menu = load_times(engine, address if engine.name == "chromium" else first_address)
@@ -349,14 +489,12 @@ def measure(engine, address, first_address):
            f"(run to the guess {median_spread(big)} less one of 1 shuffle {median_spread(small)})  "
            f"ratio {statistics.median(page_seconds) / native:.2f}")
 
-    seconds, keys, longest, gap, before, memory = game_on_the_page(engine, address)
-    interrupted = interrupt_wait(engine, address)
-    report(f"  the same game shown on the page: {seconds:.3f} seconds, {keys} keys typed meanwhile")
-    report(f"    the longest that the page left its tasks waiting {gap:.1f} ms, a key or the line that the keys "
-           f"made {longest:.1f} ms, and Ctrl+C {interrupted:.1f} ms; against 100 ms, ratio "
+    longest, gap, interrupted = keys_during_a_long_game(engine, address)
+    report(f"  a game of {long_shuffles} shuffles shown on the page, {keys_typed} keys typed one after another while "
+           f"it runs, then Ctrl+C")
+    report(f"    the longest that the page left its tasks waiting {gap:.1f} ms, a key {longest:.1f} ms (of "
+           f"{keys_typed}), and Ctrl+C {interrupted:.1f} ms; against 100 ms, ratio "
            f"{max(gap, longest, interrupted) / 100:.2f}")
-    report(f"    the page's memory at most {memory / 1e6:.1f} MB ({before / 1e6:.1f} MB as the count was "
-           f"typed); against 100 MB, ratio {memory / 1e8:.2f}")
     report_enter_to_prompt(engine, address, "")
     if engine.name == "chromium":
         engine.driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 4})
@@ -387,6 +525,8 @@ def main():
         shutil.copytree(page_folder, folder, dirs_exist_ok=True)
         with open(os.path.join(folder, "empty.html"), "w") as empty:
             empty.write('<!DOCTYPE html>\n<title></title>\n<script src="page_watch.js"></script>\n')
+        with open(os.path.join(folder, "lines.html"), "w", encoding="utf-8") as lines:
+            lines.write(lines_page())
         with open(os.path.join(folder, "discarding.html"), "w") as discarding:
             discarding.write(discarding_page)
         with open(os.path.join(folder, "page_watch.js"), "w") as watch:
@@ -412,6 +552,7 @@ def main():
                 report("")
                 with browser(name) as engine:
                     measure(engine, address, first_address)
+                measure_memory(name, address)
 
     if not short:
         with open(figures_file, "w") as figures:

@@ -23,7 +23,8 @@ target_link_options(shell_game PRIVATE
 
 set(page_files)
 # The page, and its script in modules by job (ARCHITECTURE.md), which import the program's module.
-foreach(file index.html shell_game.css shell_game.webmanifest page.js run.js screen.js input.js keys.js offline.js)
+foreach(file index.html shell_game.css shell_game.webmanifest page.js run.js screen.js input.js keys.js offline.js
+    loading.js)
     configure_file(shell_game/web/${file} ${page_folder}/${file} COPYONLY)
     list(APPEND page_files ${page_folder}/${file})
 endforeach()

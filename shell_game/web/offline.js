@@ -18,8 +18,10 @@ export function keep_for_offline(notice)
     });
     // Once the page has loaded, so that the worker's fetches of every file wait for the page's own.
     addEventListener('load', () => {
-        navigator.serviceWorker.register(new URL('service_worker.js', import.meta.url)).catch(error => {
-            notice.textContent = `Без сети игра не откроется: ${error}`;
+        // The page plays on without it; the browser's reason (a host without the worker's file, a browser
+        // that keeps nothing), in its own words, is not the player's.
+        navigator.serviceWorker.register(new URL('service_worker.js', import.meta.url)).catch(() => {
+            notice.textContent = 'Без сети эта игра не откроется.';
         });
     }, {once: true});
     return () => replaced;

@@ -23,6 +23,7 @@ const focus_kept_ms = 3000;
 function open_page()
 {
     document.getElementById('not-started').remove();
+    const loading = document.getElementById('loading');
     const newer_build = keep_for_offline(document.getElementById('offline'));
     const page = document.querySelector('main');
     const input = document.getElementById('input');
@@ -74,7 +75,11 @@ function open_page()
         input.focus();
         let report = '';
         run = start_run({
-            output: bytes => screen.output(bytes),
+            output(bytes)
+            {
+                loading.remove();
+                screen.output(bytes);
+            },
             report(bytes)
             {
                 report = new TextDecoder().decode(bytes);

@@ -6,7 +6,10 @@
 # shows them, and that a screen reader is told why a run ended. Then: a new run draws a new seed from the
 # browser's generator, a game of a million shuffles ends with the page still answering and is ended by
 # Ctrl+C and by the interrupt button while it runs, the page wraps its lines to a phone's screen and
-# keeps them whole on a desktop's, and a host without the program's file gets a page that says so.
+# keeps them whole on a desktop's, and a host without the program's file gets a page that says so. Over a
+# slow first visit the page says that the game is loading, never that it failed, until the game starts,
+# and without the program's script it says at once that the game did not start; a host without the
+# service worker's file plays, and the page says only, in Russian, that it will not play offline.
 # axe-core finds nothing at each stage of a game, and the manifest and its icons are what they claim. In
 # Chromium, as an app, in a browser of its own: a reload with no network and no server plays; a new build
 # is taken whole, never half; the Content-Security-Policy refuses what it forbids; a page whose script
@@ -17,16 +20,18 @@
 # Usage: tests/web/web_page.py ENGINE PAGE_FOLDER NATIVE_PROGRAM FIXED_SEED_LIBRARY SCREENSHOT
 # (Debian's /usr/bin/python3, for Debian's python3-selenium; webkit under xvfb-run.)
 
+import contextlib
 import hashlib
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_browser import SeleniumBrowser, browser, chromium, served  # noqa: E402
+from page_browser import QuietHandler, SeleniumBrowser, browser, chromium, served  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
 
@@ -684,6 +689,167 @@ def check_scrollbar(engine):
         fail(f"the output's scrollbar is coloured {colours!r}")
 
 
+class SlowHandler(QuietHandler):
+    """A first visit over a slow network: every answer comes two seconds after its request, and all of
+    them share 50 KB a second, as under DevTools' throttling; the browser may keep nothing. The page's
+    start watcher, which stands for no file of the page, comes at once."""
+
+    latency = 2
+    bytes_per_second = 50000
+    lock = threading.Lock()
+    line_free_at = 0.0
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def do_GET(self):
+        if not self.path.endswith("/start_watch.js"):
+            time.sleep(self.latency)
+        # A request still on its way when the check is over finds the browser, or the folder, gone.
+        with contextlib.suppress(OSError):
+            super().do_GET()
+
+    def copyfile(self, source, destination):
+        while chunk := source.read(5000):
+            with SlowHandler.lock:
+                SlowHandler.line_free_at = max(SlowHandler.line_free_at, time.monotonic()) + \
+                    len(chunk) / self.bytes_per_second
+                sent_at = SlowHandler.line_free_at
+            time.sleep(max(sent_at - time.monotonic(), 0))
+            destination.write(chunk)
+
+
+# What the page shows as it starts, kept at each frame that changes it, from its first: whether the
+# loading line and the failure message are visible, and whether the output holds anything. A frame before
+# the page's style has come is never drawn.
+start_watch = """// SPDX-License-Identifier: MIT
+window.start_seen = [];
+function shown(id) {
+    const element = document.getElementById(id);
+    if (element === null)
+        return false;
+    const style = getComputedStyle(element);
+    return style.visibility === 'visible' && style.display !== 'none';
+}
+function look() {
+    const styled = getComputedStyle(document.documentElement).colorScheme === 'dark';
+    const now = [shown('loading'), shown('not-started'), (document.getElementById('output')?.textContent ?? '') !== ''];
+    const last = start_seen[start_seen.length - 1];
+    if (styled && (last === undefined || last.slice(1).join() !== now.join()))
+        start_seen.push([performance.now(), ...now]);
+    requestAnimationFrame(look);
+}
+requestAnimationFrame(look);
+"""
+
+
+def watched_copy(folder, leave_out=()):
+    """The page's files in folder, but those named in leave_out, its page watching its start."""
+    page_copy(folder, leave_out)
+    with open(os.path.join(folder, "index.html"), encoding="utf-8") as original:
+        html = original.read()
+    policy = html.index("<meta http-equiv=\"Content-Security-Policy\"")
+    after = html.index("\n", policy) + 1
+    with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as watched:
+        watched.write(html[:after] + '<script src="start_watch.js"></script>\n' + html[after:])
+    with open(os.path.join(folder, "start_watch.js"), "w", encoding="utf-8") as watch:
+        watch.write(start_watch)
+
+
+def start_seen(engine, until, what, seconds):
+    """What the page showed as it started, as far as until(loading, failed, output) of a frame holds,
+    and as a line to print."""
+    deadline = time.monotonic() + seconds
+    while not any(until(*frame[1:]) for frame in engine.script("return start_seen")):
+        seen = engine.script("return start_seen")
+        if time.monotonic() > deadline:
+            fail(f"{what}: the page shows {seen} (ms, loading line, failure, output) after {seconds} seconds")
+        time.sleep(0.1)
+    seen = engine.script("return start_seen")
+
+    def words(loading, failed, output):
+        return " and ".join(name for name, on in [("loading line", loading), ("failure message", failed),
+                                                 ("output", output)] if on) or "nothing"
+
+    told = ", ".join(f"{at / 1000:.1f} s {words(*shown)}" for at, *shown in seen)
+    return seen, told
+
+
+def check_an_honest_start(engine):
+    """Over a slow first visit, the page says that the game is loading until the program writes, and
+    never that it failed; on the same host without the program's script, it says at once that the game
+    did not start, where no timer would yet."""
+    with tempfile.TemporaryDirectory() as folder:
+        watched_copy(folder)
+        with served(folder, SlowHandler) as address:
+            engine.open(address + "index.html")
+            settle(engine, 90)
+            seen, told = start_seen(engine, lambda loading, failed, output: output, "a slow first visit", 30)
+        loading_until_output = [loading for _, loading, failed, output in seen if not output]
+        if any(failed for _, loading, failed, output in seen) or not loading_until_output or \
+                not all(loading_until_output) or seen[-1][1]:
+            fail(f"a slow first visit shows, from the start: {told}")
+        print(f"web_page: {engine.name}: a first visit at 2 s a request and 50 KB/s shows {told}")
+    with tempfile.TemporaryDirectory() as folder:
+        watched_copy(folder, leave_out=("shell_game.js",))
+        with served(folder, SlowHandler) as address:
+            engine.open(address + "index.html")
+            seen, told = start_seen(engine, lambda loading, failed, output: failed,
+                                    "a slow host without shell_game.js", 20)
+        if seen[-1][1:] != [False, True, False]:
+            fail(f"a slow host without shell_game.js shows {told}")
+        print(f"web_page: {engine.name}: the same host without shell_game.js shows {told}")
+
+
+def check_a_host_without_its_worker(engine):
+    """A host that lacks the service worker's file: the page plays as it does without one, and says in
+    its own words, within the phone's width, only that it will not play offline."""
+    with tempfile.TemporaryDirectory() as folder:
+        recording_copy(folder, without=["service_worker.js"])
+        with served(folder) as address:
+            page = Page(engine, address)
+            if not engine.script("return 'serviceWorker' in navigator"):
+                print(f"web_page: {engine.name} has no service workers: a host without one's file is not tried")
+                return
+            page.check("the start, on a host without the service worker")
+            for line in ["1", "", "3", "2"]:
+                page.line(line)
+            wanted = "Без сети эта игра не откроется."
+            deadline = time.monotonic() + 30
+            while (said := engine.script("return document.getElementById('offline').textContent")) != wanted:
+                if time.monotonic() > deadline:
+                    fail(f"a host without the service worker's file says {said!r}, not {wanted!r}")
+                time.sleep(0.05)
+            if engine.phone_width is not None:
+                engine.viewport(engine.phone_width, 740)
+                right, width = engine.script(
+                    "return [document.getElementById('offline').getBoundingClientRect().right, innerWidth]")
+                engine.viewport(1000, 800)
+                if right > width:
+                    fail(f"at {width} px the page's word on the service worker reaches {right} px")
+            page.line("")
+            page.end_input()
+
+
+def check_with_scripts_off():
+    """With scripts off, in a Chromium of its own, whose DevTools can turn them off: the page says at
+    once that the game did not start, and not that it is loading."""
+    with chromium() as driver, served(page_folder) as address:
+        driver.execute_cdp_cmd("Emulation.setScriptExecutionDisabled", {"value": True})
+        driver.get(address + "index.html")
+        root = driver.execute_cdp_cmd("DOM.getDocument", {})["root"]["nodeId"]
+        driver.execute_cdp_cmd("CSS.enable", {})
+        shown = {}
+        for name in ["loading", "not-started"]:
+            node = driver.execute_cdp_cmd("DOM.querySelector", {"nodeId": root, "selector": f"#{name}"})["nodeId"]
+            style = {entry["name"]: entry["value"] for entry in
+                     driver.execute_cdp_cmd("CSS.getComputedStyleForNode", {"nodeId": node})["computedStyle"]}
+            shown[name] = style["display"] != "none" and style["visibility"] == "visible"
+        if shown != {"loading": False, "not-started": True}:
+            fail(f"with scripts off, the page shows the loading line and the failure message: {shown}")
+
+
 def check_a_page_without_its_program(engine):
     """A host that lacks shell_game.wasm: the page says why there is no game, and once the file is
     there, a new run fetches it again and plays."""
@@ -1018,8 +1184,11 @@ def main():
             play(driven, address)
             check_a_page_without_its_program(driven)
             play_by_touch(address)
+        check_an_honest_start(driven)
+        check_a_host_without_its_worker(driven)
     if engine == "chromium":
         check_as_an_app()
+        check_with_scripts_off()
     print(f"web_page: {engine}: eight runs played as the native program plays them; {screenshot} shows a game")
 
 
