@@ -163,15 +163,17 @@ std::string missing_terminal()
 }
 
 Player::Player(const Launch& launch)
-    : on_terminal_(launch.console == Launch::Console::terminal),
+    : typed_on_terminal_(launch.console == Launch::Console::terminal && !launch.input_apart),
       deadline_(std::chrono::steady_clock::now() + time_allowed),
       output_read_limit_(launch.output_read_limit)
 {
     // A program that has gone makes our writes fail with EPIPE instead of killing the test.
     std::signal(SIGPIPE, SIG_IGN);
-    if (on_terminal_) {
+    if (launch.console == Launch::Console::terminal) {
         int errors_pipe[2] = {-1, -1};
-        if (launch.errors_apart && pipe2(errors_pipe, O_CLOEXEC) != 0)
+        int input_pipe[2] = {-1, -1};
+        if ((launch.errors_apart && pipe2(errors_pipe, O_CLOEXEC) != 0) ||
+            (launch.input_apart && pipe2(input_pipe, O_CLOEXEC) != 0))
             fail("pipe");
         int master = -1;
         pid_ = forkpty(&master, nullptr, nullptr, nullptr);
@@ -182,12 +184,15 @@ Player::Player(const Launch& launch)
             make_plain(STDIN_FILENO);
             if (launch.errors_apart)
                 dup2(errors_pipe[1], STDERR_FILENO);
+            if (launch.input_apart)
+                dup2(input_pipe[0], STDIN_FILENO);
             start_program(launch);
         }
         make_plain(master);
-        input_descriptor_ = master;
-        output_descriptor_ = fcntl(master, F_DUPFD_CLOEXEC, 0);
+        input_descriptor_ = launch.input_apart ? input_pipe[1] : master;
+        output_descriptor_ = launch.input_apart ? master : fcntl(master, F_DUPFD_CLOEXEC, 0);
         close_descriptor(errors_pipe[1]);
+        close_descriptor(input_pipe[0]);
         errors_descriptor_ = errors_pipe[0];
         return;
     }
@@ -340,7 +345,7 @@ bool Player::type(std::string_view bytes)
 
 void Player::end_input()
 {
-    if (on_terminal_)
+    if (typed_on_terminal_)
         type("\x04");
     else
         close_descriptor(input_descriptor_);

@@ -33,6 +33,7 @@ struct Launch {
     // another program left so.
     bool non_blocking = false;
     bool errors_apart = false;  // on a terminal, standard error into a pipe of its own, as `2>log`
+    bool input_apart = false;   // on a terminal, standard input from a pipe of its own, as `printf … |`
     // As `ulimit -f`, in bytes, with SIGXFSZ ignored, so that a write past the limit fails with EFBIG.
     rlim_t file_size_limit = RLIM_INFINITY;
     rlim_t address_space_limit = RLIM_INFINITY;  // as `ulimit -v`, in bytes
@@ -86,7 +87,7 @@ private:
     [[nodiscard]] bool waits_for_input() const;
     [[nodiscard]] int milliseconds_left() const;
 
-    bool on_terminal_ = false;
+    bool typed_on_terminal_ = false;  // the input is the terminal's, ended by Ctrl+D
     std::chrono::steady_clock::time_point deadline_;
     pid_t pid_ = -1;
     // Our ends of the program's streams, and the file in memory that takes its output.

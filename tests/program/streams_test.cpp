@@ -2,6 +2,7 @@
 // The built program on standard streams as a parent may hand them over: non-blocking, standard error
 // apart from the terminal, and a pipe whose read begins with Ctrl+Z's byte.
 
+#include "expectations.h"
 #include "player.h"
 #include "transcript.h"
 
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace transcript;
+using expectations::ends_with;
 
 const std::string ended = report_line(input_ended);
 
@@ -96,6 +98,30 @@ TEST(Streams, BeginsAReportInALogOfStandardErrorWithoutALineEnd)
     EXPECT_EQ(player.finish(), 1);
     EXPECT_EQ(player.output(), startup_screen + menu_prompt);
     EXPECT_EQ(player.errors(), ended);
+}
+
+// Input piped to a program on a terminal, as `printf '1\n\nabc\n' | shell_game` at a shell: its line ends
+// are not on the screen, so a report after a prompt begins on a line of its own, after a line read as
+// at the end of the input.
+TEST(Streams, BeginsAReportAfterAPromptOnALineOfItsOwnWhenTheInputIsPiped)
+{
+    if (const std::string missing = missing_terminal(); !missing.empty())
+        GTEST_SKIP() << missing;
+    // The guess's prompt ends with its line end.
+    const std::pair<std::string, std::string> cases[] = {
+        {"1\n\nabc\n", shuffle_prompt + "\n" + report_line(not_a_number + "«abc»")},
+        {"1\n\n", shuffle_prompt + "\n" + ended},
+        {"1\n\n2\n", question + ended},
+    };
+    for (const auto& [input, screen_ends_with] : cases) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        Launch launch;
+        launch.console = Launch::Console::terminal;
+        launch.input_apart = true;
+        const Outcome outcome = play(input, launch);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_TRUE(ends_with(outcome.output, screen_ends_with));
+    }
 }
 
 // Only Windows' console ends the input at a read that begins with Ctrl+Z; from a pipe the byte is part
