@@ -275,17 +275,35 @@ bool Player::read_some(int timeout_ms)
 }
 
 // The program is single-threaded and writes all it has shown before a read waits, so once it sleeps in a
-// read of its standard input the screen holds all that it will show until it is typed to. Linux tells
-// what system call a process sleeps in; a program under an emulator makes the host's calls, whose
-// numbers are not this build's, and where nothing can be told the deadline alone ends the wait.
+// read of its standard input, or in a poll for it when the input is non-blocking, the screen holds all
+// that it will show until it is typed to. Linux tells what system call a process sleeps in; a program
+// under an emulator makes the host's calls, whose numbers are not this build's, and where nothing can
+// be told the deadline alone ends the wait.
 bool Player::waits_for_input() const
 {
     if (!emulator_command.empty())
         return false;
-    std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
+    const std::string process = "/proc/" + std::to_string(pid_);
+    std::ifstream call(process + "/syscall");
     long number = -1;
-    std::string descriptor;
-    return call >> number >> descriptor && number == SYS_read && descriptor == "0x0";
+    std::string first, second;
+    if (!(call >> number >> first >> second))
+        return false;
+    if (number == SYS_read)
+        return first == "0x0";
+#ifdef SYS_poll
+    const bool polls = number == SYS_poll || number == SYS_ppoll;
+#else
+    const bool polls = number == SYS_ppoll;
+#endif
+    // The program polls one descriptor at a time: the one in its memory at the first argument.
+    if (!polls || second != "0x1")
+        return false;
+    pollfd stream{};
+    std::ifstream memory(process + "/mem", std::ios::binary);
+    memory.seekg(static_cast<std::streamoff>(std::stoull(first, nullptr, 16)));
+    memory.read(reinterpret_cast<char*>(&stream), sizeof stream);
+    return memory && stream.fd == STDIN_FILENO && (stream.events & POLLIN) != 0;
 }
 
 testing::AssertionResult Player::wait_for(std::string_view text)
