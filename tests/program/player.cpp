@@ -407,6 +407,8 @@ int Player::finish()
     }
     pid_ = -1;
     peak_memory_kib_ = usage.ru_maxrss;
+    for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+        processor_time_ += std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
     close_descriptor(input_descriptor_);
     if (output_file_ >= 0) {
         char buffer[65536];

@@ -81,6 +81,8 @@ public:
     // The program's peak resident memory in KiB, once finish() has returned. It counts the memory that
     // the test held when it started the program, since the program begins as a copy of the test.
     [[nodiscard]] long peak_memory_kib() const { return peak_memory_kib_; }
+    // The processor time that the program spent, in user and system time, once finish() has returned.
+    [[nodiscard]] std::chrono::microseconds processor_time() const { return processor_time_; }
 
 private:
     bool read_some(int timeout_ms);
@@ -97,6 +99,7 @@ private:
     int output_file_ = -1;
     std::size_t output_read_limit_;
     long peak_memory_kib_ = 0;
+    std::chrono::microseconds processor_time_{};
     std::string output_;
     std::string errors_;
 };
