@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// ESLint's recommended rules on the web page's own code: the page's module, which the build appends to
-// the one that emscripten makes, its service worker, the Node script that drives Firefox for its test,
+// ESLint's recommended rules on the web page's own code: the page's modules, which import the one that
+// emscripten makes, its service worker, the Node script that drives Firefox for its test,
 // and this file.
 import js from '@eslint/js';
 import globals from 'globals';
@@ -9,11 +9,9 @@ export default [
     {ignores: ['build/']},
     js.configs.recommended,
     {
-        files: ['shell_game/web/page.js'],
-        languageOptions: {
-            sourceType: 'module',
-            globals: {...globals.browser, createShellGame: 'readonly'},
-        },
+        files: ['shell_game/web/*.js'],
+        ignores: ['shell_game/web/service_worker.js'],
+        languageOptions: {sourceType: 'module', globals: globals.browser},
     },
     {
         files: ['shell_game/web/service_worker.js'],

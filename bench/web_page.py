@@ -46,7 +46,7 @@ shuffles = 1000000
 # The page of the benchmark: the program on its own, its output discarded.
 discarding_page = """<!DOCTYPE html>
 <script type="module">
-import {start_run} from './shell_game.js';
+import {start_run} from './run.js';
 // Seconds from the shuffle count's line to the program's next read.
 window.time_game = shuffles => new Promise(resolve => {
     const encoder = new TextEncoder();

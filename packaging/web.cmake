@@ -2,11 +2,10 @@
 # The program built for the web, and the page that plays it: a folder of static files, page/ in the
 # build folder, that any web server can serve as they stand.
 set(page_folder ${PROJECT_BINARY_DIR}/page)
-set(page_script ${PROJECT_SOURCE_DIR}/shell_game/web/page.js)
 
 # A Failure is caught as on every other platform.
 target_compile_options(shell_game_lib PUBLIC -fexceptions)
-set_target_properties(shell_game PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_folder} LINK_DEPENDS ${page_script})
+set_target_properties(shell_game PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${page_folder})
 target_link_options(shell_game PRIVATE
     -fexceptions
     # A read waits for the player, and a long write lets the page take its turn, with the program's
@@ -20,11 +19,11 @@ target_link_options(shell_game PRIVATE
     -sEXPORTED_RUNTIME_METHODS=ccall
     # The program uses no files, and little memory: its stack holds no buffer. Memory grows for a line
     # of any length.
-    -sFILESYSTEM=0 -sTOTAL_STACK=256KB -sINITIAL_MEMORY=1MB -sALLOW_MEMORY_GROWTH
-    "SHELL:--extern-post-js ${page_script}")
+    -sFILESYSTEM=0 -sTOTAL_STACK=256KB -sINITIAL_MEMORY=1MB -sALLOW_MEMORY_GROWTH)
 
 set(page_files)
-foreach(file index.html shell_game.css shell_game.webmanifest)
+# The page, and its script in modules by job (ARCHITECTURE.md), which import the program's module.
+foreach(file index.html shell_game.css shell_game.webmanifest page.js run.js screen.js input.js offline.js)
     configure_file(shell_game/web/${file} ${page_folder}/${file} COPYONLY)
     list(APPEND page_files ${page_folder}/${file})
 endforeach()

@@ -5,7 +5,7 @@
 
 #include <emscripten.h>
 
-// On a web page the standard streams are the page's console (shell_game/web/page.js): input is what the
+// On a web page the standard streams are the page's console (shell_game/web/run.js): input is what the
 // player types into its input line, output its text, standard error the report shown in a style of its
 // own. Reading waits for the player without blocking the page, and writing now and then lets the page
 // show what has come and answer its keys, so a huge game never freezes it. Neither can fail.
