@@ -81,10 +81,10 @@ public:
     // The report of memory running out in the console's encoding, converted while memory is there.
     void convert_report(const TextConversion& conversion) noexcept
     {
-        std::array<char, out_of_memory.size() * 4> converted;
+        std::array<char, sizeof report_> converted;
         set_report(conversion.convert_into(out_of_memory, converted));
     }
-    // The console whose output the run's end writes out; nullptr once it is gone.
+    // The console whose output the run's end writes out before its report.
     void watch(Console* console) noexcept { console_ = console; }
 
 private:
