@@ -177,13 +177,34 @@ Russian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
-# Named as Debian names packages, and written down for the checks that take it apart.
+# Named as Debian names packages, for the machine that the program is built for, and written down for the
+# checks that take it apart. A cross build's machine is its compiler's, as Debian and rpm name it;
+# dpkg-shlibdeps finds the program's libraries in the cross C library's folder beside that compiler,
+# through packaging/deb/cross_shlibdeps.sh, since that library names its package as another machine's.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-find_program(DPKG_PROGRAM dpkg)
-if(DPKG_PROGRAM)
-    execute_process(COMMAND ${DPKG_PROGRAM} --print-architecture
-        OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
-        COMMAND_ERROR_IS_FATAL ANY)
+if(CMAKE_CROSSCOMPILING)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -dumpmachine
+        OUTPUT_VARIABLE target_triplet OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    find_program(DPKG_ARCHITECTURE_PROGRAM dpkg-architecture)
+    if(DPKG_ARCHITECTURE_PROGRAM)
+        execute_process(COMMAND ${DPKG_ARCHITECTURE_PROGRAM} -t${target_triplet} -qDEB_HOST_ARCH
+            OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS /usr/${target_triplet}/lib)
+    file(CONFIGURE OUTPUT cpack_project.cmake CONTENT "set(SHLIBDEPS_EXECUTABLE sh
+        \"${PROJECT_SOURCE_DIR}/packaging/deb/cross_shlibdeps.sh\" ${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})\n")
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_project.cmake)
+    set(CPACK_RPM_PACKAGE_ARCHITECTURE ${CMAKE_SYSTEM_PROCESSOR})
+else()
+    find_program(DPKG_PROGRAM dpkg)
+    if(DPKG_PROGRAM)
+        execute_process(COMMAND ${DPKG_PROGRAM} --print-architecture
+            OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+endif()
+if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
     set(CPACK_DEBIAN_FILE_NAME
         ${CPACK_DEBIAN_PACKAGE_NAME}_${PROJECT_VERSION}_${CPACK_DEBIAN_PACKAGE_ARCHITECTURE}.deb)
     file(CONFIGURE OUTPUT package_file_name CONTENT "${CPACK_DEBIAN_FILE_NAME}\n")
@@ -197,6 +218,20 @@ set(CPACK_RPM_FILE_NAME RPM-DEFAULT)
 set(CPACK_RPM_PACKAGE_RELEASE 1)
 set(CPACK_RPM_PACKAGE_LICENSE MIT)
 set(CPACK_RPM_PACKAGE_GROUP Amusements/Games)
+# CPack's own description is its placeholder, whose line is longer than rpmlint allows; Fedora's
+# summaries begin with a capital.
+set(CPACK_RPM_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_RPM_PACKAGE_SUMMARY "Shell game in Russian, on the console")
+# The project that makes the RPM for download is its packager. Two clones of one commit give the same
+# RPM: its build time and the times of its files are the one that SOURCE_DATE_EPOCH gives (the last
+# commit's, in packaging/release.sh), and its build host is no machine's name. file_times.cmake gives
+# that time to the files that CPack installs, since rpm's clamp leaves older ones as they are, like a
+# clone's sources; the clamp sets back the build-id links, which rpmbuild makes itself.
+set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${CPACK_PACKAGE_CONTACT}
+%define use_source_date_epoch_as_buildtime 1
+%define clamp_mtime_to_source_date_epoch 1
+%define _buildhost reproducible")
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/file_times.cmake)
 # Folders that the system's own packages own, so that removing the game leaves them.
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     ${CMAKE_INSTALL_FULL_LIBEXECDIR} ${CMAKE_INSTALL_FULL_DATADIR}/applications ${CMAKE_INSTALL_FULL_DATADIR}/metainfo

@@ -50,6 +50,10 @@ set(CPACK_PACKAGE_FILE_NAME shell_game-${PROJECT_VERSION}-windows-x86_64)
 file(CONFIGURE OUTPUT package_file_name CONTENT "${CPACK_PACKAGE_FILE_NAME}.zip\n")
 file(CONFIGURE OUTPUT installer_file_name CONTENT "${CPACK_PACKAGE_FILE_NAME}.exe\n")
 set(CPACK_STRIP_FILES ON)
+# The same downloads from two builds of one commit: the program's header without the time it was linked,
+# and the packed files with the commit's time.
+target_link_options(shell_game PRIVATE -Wl,--no-insert-timestamp)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/file_times.cmake)
 
 # The installer, made with NSIS from the script in packaging/windows. The game's Russian name is the one that the
 # Start menu and the list of apps show, as its banner does.

@@ -58,17 +58,19 @@ export function take_input(page)
         input.setSelectionRange(rest.length, rest.length);
     }
 
+    // A run that has ended takes nothing more from a control that keeps the focus for a moment after.
     document.getElementById('input-line').addEventListener('submit', event => {
         event.preventDefault();
-        send(input.value + '\n');
+        if (!page.ended())
+            send(input.value + '\n');
     });
     input.addEventListener('paste', event => insert_lines(event, event.clipboardData.getData('text/plain')));
     input.addEventListener('drop', event => {
         insert_lines(event, event.dataTransfer.getData('text/plain'));
         input.focus();
     });
-    document.getElementById('end-input').addEventListener('click', end_input);
-    document.getElementById('interrupt').addEventListener('click', interrupt);
+    document.getElementById('end-input').addEventListener('click', () => page.ended() || end_input());
+    document.getElementById('interrupt').addEventListener('click', () => page.ended() || interrupt());
     document.addEventListener('keydown', event => {
         if (!event.ctrlKey || event.altKey || event.metaKey || page.ended())
             return;

@@ -13,6 +13,12 @@ function spoken_ending(since_wait, report, ending)
     return [since_wait.trimEnd(), report, ending].filter(part => part !== '').join('\n');
 }
 
+// How long a run's end leaves the focus where it is. A screen reader speaks the live region's news a
+// moment after it changes (Orca, a tenth of a second after it takes the change), and a focus that moves,
+// or a focused control disabled, in that moment first: so the news waits for nothing, and the focus
+// goes to «Играть снова» once it has been taken.
+const focus_kept_ms = 3000;
+
 function open_page()
 {
     document.getElementById('not-started').remove();
@@ -25,15 +31,19 @@ function open_page()
     const status_line = document.getElementById('status');
     const announcer = document.getElementById('announcer');
     const screen = new Screen(document.getElementById('output'));
+    const controls = [input, end_button, interrupt_button];
     let run = null;
+    let focus_move = null;
 
+    // At a run's end, the control that has the focus stays enabled until the focus moves.
     function set_state(state)
     {
         page.dataset.state = state;
         const running = state !== 'ended';
-        input.disabled = !running;
-        end_button.disabled = !running;
-        interrupt_button.disabled = !running;
+        for (const control of controls) {
+            if (running || control !== document.activeElement)
+                control.disabled = !running;
+        }
         again_button.hidden = running;
     }
 
@@ -52,6 +62,7 @@ function open_page()
             location.reload();
             return;
         }
+        clearTimeout(focus_move);
         screen.clear();
         status_line.textContent = '';
         announcer.textContent = '';
@@ -79,7 +90,11 @@ function open_page()
                 set_state('ended');
                 // The status line and the button take room from the output: its last line stays in sight.
                 screen.scroll_to_end();
-                again_button.focus();
+                focus_move = setTimeout(() => {
+                    for (const control of controls)
+                        control.disabled = true;
+                    again_button.focus();
+                }, focus_kept_ms);
             },
         });
     }

@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Headless Firefox over WebDriver BiDi, for the web page's test and benchmark, which are in Python:
-// each line on standard input is a command in JSON, {"op": ..., ...}, and each line on standard output
-// its answer, {"value": ...} or {"error": "..."}.
-// Usage: node tests/web/firefox_driver.mjs FIREFOX
+// Firefox over WebDriver BiDi, for the web page's test, benchmark and screen reader check, which are in
+// Python: each line on standard input is a command in JSON, {"op": ..., ...}, and each line on standard
+// output its answer, {"value": ...} or {"error": "..."}. Headless; or for a screen reader, with a window
+// on the display that opens on the address given, as a player's command line opens it, so that the page
+// has the focus where a page opened later would leave it in the address bar.
+// Usage: node tests/web/firefox_driver.mjs FIREFOX [--window ADDRESS]
 import {createInterface} from 'node:readline';
 import {mkdtemp, rm} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [firefox] = process.argv.slice(2);
+const [firefox, mode, address] = process.argv.slice(2);
 const profile = await mkdtemp(join(tmpdir(), 'firefox-profile-'));
 const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: firefox,
-    headless: true,
+    headless: mode !== '--window',
+    args: mode === '--window' ? [address] : [],
     userDataDir: profile,
     defaultViewport: {width: 1000, height: 800},
     // Nothing but the pages that it is given: no updates, reports or studies from the network.

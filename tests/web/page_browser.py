@@ -153,7 +153,7 @@ class SeleniumBrowser:
 
 
 class FirefoxBrowser:
-    """Headless Firefox, driven through tests/web/firefox_driver.mjs."""
+    """Firefox, driven through tests/web/firefox_driver.mjs."""
 
     name = "firefox"
     phone_width = 360
@@ -227,14 +227,17 @@ def browser(name):
 
 
 @contextlib.contextmanager
-def firefox():
-    """Headless Firefox ESR from PATH, driven by puppeteer-core from the project's node_modules."""
+def firefox(window_on=None):
+    """Firefox ESR from PATH, driven by puppeteer-core from the project's node_modules: headless, or with
+    a window on the display opened on the address window_on."""
     path = shutil.which("firefox-esr") or shutil.which("firefox")
     node = shutil.which("node")
     if path is None or node is None:
         raise SystemExit("page_browser: firefox-esr and node must be on PATH")
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firefox_driver.mjs")
-    process = subprocess.Popen([node, script, path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    window = ["--window", window_on] if window_on else []
+    process = subprocess.Popen([node, script, path] + window, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               text=True)
     try:
         yield FirefoxBrowser(process)
     finally:

@@ -315,9 +315,13 @@ class Page:
         self.check_ending(what)
 
     def again(self):
-        """A new run, by the button that has the focus once a run has ended: Enter presses it."""
-        if focused(self.engine) != "again":
-            fail(f"the ended run leaves the focus on {focused(self.engine)!r}, not on its button")
+        """A new run, by the button that has the focus once a run has ended, after a screen reader has
+        had a few seconds for the announcement: Enter presses it."""
+        deadline = time.monotonic() + 10
+        while focused(self.engine) != "again":
+            if time.monotonic() > deadline:
+                fail(f"the ended run leaves the focus on {focused(self.engine)!r}, not on its button")
+            time.sleep(0.05)
         # Firefox's WebDriver BiDi delivers Enter to a focused button without pressing it.
         if self.engine.name == "firefox":
             self.engine.click("again")
