@@ -21,6 +21,9 @@ public:
     // Whether the player sees the output and the reports on a terminal, where the end of the input
     // leaves the cursor after the prompt. Not so in memory, files and pipes.
     [[nodiscard]] virtual bool cursor_stays_at_end_of_input() const noexcept { return false; }
+    // Whether the input is typed on that terminal, which echoes each line end, so that a line end read
+    // has moved the cursor on. Not so for input piped to it.
+    [[nodiscard]] virtual bool echoes_input() const noexcept { return false; }
     // Whether a read that begins with Ctrl+Z (0x1A) is the end of the input, as in Windows' console.
     [[nodiscard]] virtual bool ctrl_z_ends_input() const noexcept { return false; }
 };

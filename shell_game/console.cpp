@@ -146,12 +146,13 @@ void Console::flush()
 
 bool Console::cursor_after_prompt() const noexcept
 {
-    // Every text but a prompt ends with a line end. A line end that the player typed moved the cursor
-    // on; the byte before the unread input is the end of the last line read, unless a read has found
-    // the end of the input since.
+    // Every text but a prompt ends with a line end. A line end that the player typed on the terminal
+    // moved the cursor on, one piped in did not; the byte before the unread input is the end of the last
+    // line read, unless a read has found the end of the input since.
     const char last_output = output_end_ != output_buffer_.data() ? output_end_[-1] : last_written_;
     const bool line_end_read = unread_begin_ > 0 && input_buffer_[unread_begin_ - 1] == '\n';
-    return last_output != '\n' && !line_end_read && channel_.cursor_stays_at_end_of_input();
+    return last_output != '\n' && !(line_end_read && channel_.echoes_input()) &&
+           channel_.cursor_stays_at_end_of_input();
 }
 
 void Console::fail_not_a_number(std::string_view line)

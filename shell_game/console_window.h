@@ -13,6 +13,9 @@ namespace shell_game {
 // cursor after the prompt: a terminal on POSIX; on Windows, a console whose input is not the console,
 // since there Ctrl+Z and Enter show their line end.
 [[nodiscard]] bool console_cursor_stays_at_end_of_input() noexcept;
+// Whether standard input is the console that the reports go to, which echoes each line end typed there,
+// so that a line end read has moved the cursor on; not so for a pipe or a file.
+[[nodiscard]] bool console_echoes_input() noexcept;
 // Whether standard input is Windows' console, where a read that begins with Ctrl+Z (0x1A) ends the input.
 [[nodiscard]] bool console_ctrl_z_ends_input() noexcept;
 

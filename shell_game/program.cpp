@@ -17,21 +17,30 @@ namespace shell_game {
 
 namespace {
 
-// Takes no memory, so that a report of memory running out comes too; what() of a Failure was made when
-// it was thrown. Inputs are quoted a few dozen characters at most, so a report never nears the room.
-[[nodiscard]] int report_failure(Console* console, Channel& channel, const TextConversion* conversion,
-                                 std::string_view what) noexcept
+// What the player was shown before the failure stays on the screen, when it still can.
+void flush_what_was_shown(Console* console) noexcept
 {
-    // What the player was shown before the failure stays on the screen, when it still can.
     if (console != nullptr) {
         try {
             console->flush();
         } catch (const std::exception&) {
         }
     }
-    // On a line of its own, not after the prompt that the cursor stands behind.
-    const std::string_view name =
-        console != nullptr && console->cursor_after_prompt() ? "\nshell_game: " : "shell_game: ";
+}
+
+// On a line of its own, not after the prompt that the cursor stands behind.
+[[nodiscard]] std::string_view report_start(const Console* console) noexcept
+{
+    return console != nullptr && console->cursor_after_prompt() ? "\nshell_game: " : "shell_game: ";
+}
+
+// Takes no memory, so that a report of memory running out comes too; what() of a Failure was made when
+// it was thrown. Inputs are quoted a few dozen characters at most, so a report never nears the room.
+[[nodiscard]] int report_failure(Console* console, Channel& channel, const TextConversion* conversion,
+                                 std::string_view what) noexcept
+{
+    flush_what_was_shown(console);
+    const std::string_view name = report_start(console);
     std::array<char, 1024> line;
     const std::size_t length = std::min(name.size() + what.size(), line.size());
     std::copy(name.begin(), name.end(), line.begin());
@@ -45,18 +54,23 @@ namespace {
 // What the run does when memory runs out: the C++ runtime's own reserve for exceptions is taken from the
 // heap before the program starts, and where even that failed, nothing can be thrown. So the run keeps a
 // reserve of its own, and the first allocation that fails gives it back, so that std::bad_alloc can be
-// thrown and the run reported as any failure is. Where the run could not get its reserve either, the
-// handler writes the report itself and ends the run.
+// thrown and the run reported as any failure is. Where the run could not get its reserve either, or an
+// exception finds no memory all the same (the runtime then terminates, with no exception active), the
+// run ends here: what the game wrote goes out and the report of memory running out follows it.
 class MemoryReserve {
 public:
     explicit MemoryReserve(Channel& channel)
-        : reserve_(std::malloc(reserve_size)), channel_(channel), previous_(std::set_new_handler(ran_out))
+        : reserve_(std::malloc(reserve_size)),
+          channel_(channel),
+          previous_(std::set_new_handler(ran_out)),
+          previous_terminate_(std::set_terminate(cannot_throw))
     {
         active_ = this;
         set_report(out_of_memory);
     }
     ~MemoryReserve()
     {
+        std::set_terminate(previous_terminate_);
         std::set_new_handler(previous_);
         active_ = nullptr;
         std::free(reserve_);
@@ -70,10 +84,12 @@ public:
         std::array<char, sizeof report_> converted;
         set_report(conversion.convert_into(out_of_memory, converted));
     }
+    // The console whose output the run's end writes out before its report.
+    void watch(Console* console) noexcept { console_ = console; }
 
 private:
     static constexpr std::size_t reserve_size = 16 * 1024;  // far more than an exception takes
-    static constexpr std::string_view out_of_memory = "shell_game: не хватило памяти";
+    static constexpr std::string_view out_of_memory = "не хватило памяти";
 
     void set_report(std::string_view report) noexcept
     {
@@ -89,7 +105,22 @@ private:
             reserve.reserve_ = nullptr;
             throw std::bad_alloc();
         }
-        reserve.channel_.report({reserve.report_.data(), reserve.report_size_});
+        reserve.end_run();
+    }
+
+    // The runtime terminates the run where an exception cannot be made, the program never otherwise.
+    [[noreturn]] static void cannot_throw() { active_->end_run(); }
+
+    // A write that fails in the flush throws, and where that exception finds no memory either, the
+    // runtime terminates again: the flush has emptied the buffer by then, so the second end only reports.
+    [[noreturn]] void end_run() noexcept
+    {
+        flush_what_was_shown(console_);
+        const std::string_view name = report_start(console_);
+        std::array<char, sizeof report_ + 16> line;
+        std::copy(name.begin(), name.end(), line.begin());
+        std::copy_n(report_.begin(), report_size_, line.begin() + name.size());
+        channel_.report({line.data(), name.size() + report_size_});
         std::exit(1);
     }
 
@@ -97,6 +128,8 @@ private:
     void* reserve_;
     Channel& channel_;
     std::new_handler previous_;
+    std::terminate_handler previous_terminate_;
+    Console* console_ = nullptr;
     std::array<char, 128> report_{};
     std::size_t report_size_ = 0;
 };
@@ -118,6 +151,7 @@ int run_program(Channel& channel, RandomSource& random, ConversionMaker make_con
             reserve.convert_report(*report_conversion);
         // The console's buffers are too large for every caller's stack.
         console = std::make_unique<Console>(channel, std::move(conversion));
+        reserve.watch(console.get());
         run_menu(*console, random);
         console->flush();
         return 0;

@@ -85,6 +85,11 @@ bool StandardStreams::cursor_stays_at_end_of_input() const noexcept
     return console_cursor_stays_at_end_of_input();
 }
 
+bool StandardStreams::echoes_input() const noexcept
+{
+    return console_echoes_input();
+}
+
 bool StandardStreams::ctrl_z_ends_input() const noexcept
 {
     return console_ctrl_z_ends_input();

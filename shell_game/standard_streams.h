@@ -13,6 +13,7 @@ public:
     void write(const char* data, std::size_t size) override;
     void report(std::string_view line) noexcept override;
     [[nodiscard]] bool cursor_stays_at_end_of_input() const noexcept override;
+    [[nodiscard]] bool echoes_input() const noexcept override;
     [[nodiscard]] bool ctrl_z_ends_input() const noexcept override;
 };
 

@@ -15,6 +15,12 @@ bool console_cursor_stays_at_end_of_input() noexcept
     return false;
 }
 
+// The page shows a typed line apart from the output, and never a report after a prompt.
+bool console_echoes_input() noexcept
+{
+    return false;
+}
+
 // The page's input ends by its own key and button, never by a byte.
 bool console_ctrl_z_ends_input() noexcept
 {

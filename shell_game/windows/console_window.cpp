@@ -60,6 +60,11 @@ bool console_cursor_stays_at_end_of_input() noexcept
     return is_console(STD_OUTPUT_HANDLE) && is_console(STD_ERROR_HANDLE) && !is_console(STD_INPUT_HANDLE);
 }
 
+bool console_echoes_input() noexcept
+{
+    return is_console(STD_INPUT_HANDLE);
+}
+
 bool console_ctrl_z_ends_input() noexcept
 {
     return is_console(STD_INPUT_HANDLE);

@@ -4,6 +4,7 @@
 // dialogue, and anything that must always hold and does not is a crash.
 
 #include "check.h"
+#include "failure.h"
 #include "program.h"
 #include "random_source.h"
 #include "transcript.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,8 +25,8 @@
 namespace {
 
 // The program carries out any shuffle count, up to 2^64 - 1 of them; so a run whose output passes a
-// mebibyte, some fifty thousand order lines, is stopped here and dropped unchecked.
-struct OutputBound {};
+// mebibyte, some fifty thousand order lines, is stopped here as a file size limit stops a real run: its
+// write fails, and the run must end as on any failed write.
 constexpr std::size_t output_bound = std::size_t{1} << 20;
 
 // Hands out the input one line at a time, so that each ask_line of the console makes its reads at
@@ -50,8 +52,10 @@ public:
 
     void write(const char* data, std::size_t size) override
     {
-        if (output.size() + size > output_bound)
-            throw OutputBound{};
+        if (output.size() + size > output_bound) {
+            bound_crossed = true;
+            throw shell_game::Failure(transcript::cannot_write + std::strerror(EFBIG));
+        }
         output.append(data, size);
     }
 
@@ -62,6 +66,7 @@ public:
     std::map<std::size_t, std::string> given_at;
     std::optional<std::size_t> ended_at;  // where a read first found the input at its end
     std::vector<std::string> reports;
+    bool bound_crossed = false;
 
 private:
     std::string_view input_;
@@ -238,10 +243,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LineChannel channel(input);
     shell_game::RandomSource random(seed);
-    int status = 0;
-    try {
-        status = shell_game::run_program(channel, random);
-    } catch (const OutputBound&) {
+    const int status = shell_game::run_program(channel, random);
+    // The output stops short of the dialogue, so only how the run ended is checked: with one report, of
+    // the failed write, or of the failure whose report's flush it was.
+    if (channel.bound_crossed) {
+        FUZZ_CHECK(status == 1 && channel.reports.size() == 1 && channel.reports[0].starts_with("shell_game: "));
         return 0;
     }
     Walk(channel, status).run();

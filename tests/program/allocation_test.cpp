@@ -46,15 +46,13 @@ public:
     FailingShim(const FailingShim&) = delete;
     FailingShim& operator=(const FailingShim&) = delete;
 
-    // The run with its allocation number failing failed, 0 for none, and with every one after it too
-    // where failing_after; count() then tells how many it made.
-    [[nodiscard]] Outcome play(const ShortRun& run, unsigned long failing, bool failing_after = false) const
+    // The run with the allocations that failing names failed, as failing_allocation.cpp reads them ("0"
+    // for none); count() then tells how many it made.
+    [[nodiscard]] Outcome play(const ShortRun& run, const std::string& failing) const
     {
         Launch launch;
         launch.environment = {"LD_PRELOAD=" FAILING_ALLOCATION_PATH, "SHELL_GAME_ALLOCATION_COUNT=" + count_file_,
-                              "SHELL_GAME_FAILING_ALLOCATION=" + std::to_string(failing) +
-                                  (failing_after ? "+" : ""),
-                              "LC_ALL=" + run.locale};
+                              "SHELL_GAME_FAILING_ALLOCATION=" + failing, "LC_ALL=" + run.locale};
         if (run.codeset != "UTF-8")
             launch.environment.push_back("LOCPATH=" + locales().path_with(run.locale));
         return ::play(run.input, launch);
@@ -89,7 +87,7 @@ TEST(AllocationFailing, EndsWithTheReportOrAsIfNothingFailed)
     const FailingShim shim;
     for (const ShortRun& run : runs) {
         SCOPED_TRACE(run.locale + ", input " + testing::PrintToString(run.input));
-        const Outcome whole = shim.play(run, 0);
+        const Outcome whole = shim.play(run, "0");
         const unsigned long allocations = shim.count();
         ASSERT_EQ(whole.status, run.status) << whole.errors;
         ASSERT_GT(allocations, 0u) << "the shim was not loaded";
@@ -103,18 +101,37 @@ TEST(AllocationFailing, EndsWithTheReportOrAsIfNothingFailed)
                 });
         };
         ASSERT_TRUE(as_if_nothing_failed(whole)) << whole.output;
-        for (unsigned long failing = 1; failing <= 2 * allocations; ++failing) {
-            // Each allocation alone, then each with every one after it.
-            const unsigned long first = (failing - 1) % allocations + 1;
-            const bool failing_after = failing > allocations;
-            SCOPED_TRACE("allocation " + std::to_string(first) + (failing_after ? " and on" : "") + " of " +
-                         std::to_string(allocations));
-            const Outcome outcome = shim.play(run, first, failing_after);
+        const auto ends_well = [&](const Outcome& outcome) {
             const bool reported =
                 outcome.status == 1 &&
                 (outcome.errors == converted(memory_ran_out, run.codeset) || outcome.errors == memory_ran_out);
-            EXPECT_TRUE(reported || as_if_nothing_failed(outcome))
-                << "status " << outcome.status << ", errors " << outcome.errors;
+            return reported || as_if_nothing_failed(outcome);
+        };
+        for (unsigned long failing = 1; failing <= allocations; ++failing) {
+            const std::string number = std::to_string(failing);
+            SCOPED_TRACE("allocation " + number + " of " + std::to_string(allocations));
+            // Each allocation alone, then with every one after it.
+            const Outcome alone = shim.play(run, number);
+            EXPECT_TRUE(ends_well(alone)) << "status " << alone.status << ", errors " << alone.errors;
+            const Outcome and_on = shim.play(run, number + "+");
+            EXPECT_TRUE(ends_well(and_on)) << "and on: status " << and_on.status << ", errors " << and_on.errors;
+            // The first two allocations are the C++ runtime's reserve for exceptions and the run's own,
+            // so that with either failed too, an exception may find no memory, or the run none to give
+            // back; and with the runtime's missing in a heap at its limit, where memory freed can be had
+            // again, the exception takes what the run gave back. What the game wrote still comes out, as
+            // it does with the reserves there (as many lines, since the coin and the orders are drawn
+            // anew), and only the report may differ.
+            const std::pair<std::string, const Outcome&> without_a_reserve[] = {
+                {"1," + number, alone}, {"2," + number, alone}, {"1," + number + "~", and_on}};
+            for (const auto& [failing_too, with_reserves] : without_a_reserve) {
+                if (failing <= static_cast<unsigned long>(failing_too[0] - '0'))
+                    continue;
+                const Outcome outcome = shim.play(run, failing_too);
+                EXPECT_TRUE(ends_well(outcome))
+                    << failing_too << ": status " << outcome.status << ", errors " << outcome.errors;
+                EXPECT_EQ(std::ranges::count(outcome.output, '\n'), std::ranges::count(with_reserves.output, '\n'))
+                    << failing_too;
+            }
         }
     }
 }
@@ -132,7 +149,7 @@ TEST(AllocationFailing, EndsWithTheReportWhenNoAllocationSucceeds)
     for (const auto& [locale, codeset] : {std::pair{"C.UTF-8", "UTF-8"}, std::pair{"ru_RU.KOI8-R", "KOI8-R"}}) {
         for (const char* input : {"2\n", "1\n\n3\n1\n\n"}) {
             SCOPED_TRACE(std::string(locale) + ", input " + testing::PrintToString(input));
-            const Outcome outcome = shim.play({locale, codeset, input, 1, "", ""}, 1, true);
+            const Outcome outcome = shim.play({locale, codeset, input, 1, "", ""}, "1+");
             EXPECT_EQ(outcome.status, 1);
             EXPECT_EQ(outcome.output, "");
             // The locale's conversion needs memory to be set up, so the report is UTF-8, as the run is.

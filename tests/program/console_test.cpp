@@ -194,6 +194,27 @@ TEST(Console, BeginsAReportAfterAPromptOnATerminalWithALineEnd)
     }
 }
 
+// A line end typed on the terminal has moved the cursor to the start of a line, one piped to it has not.
+TEST(Console, BeginsAReportAfterALinePipedToATerminalWithALineEnd)
+{
+    struct Case {
+        bool terminal;
+        bool typed;
+        std::string line_start;
+    };
+    for (const auto& [terminal, typed, line_start] :
+         {Case{true, true, ""}, Case{true, false, "\n"}, Case{false, false, ""}}) {
+        SCOPED_TRACE(testing::Message() << "terminal " << terminal << ", typed " << typed);
+        MemoryChannel channel("x\n");
+        channel.terminal = terminal;
+        channel.typed = typed;
+        shell_game::RandomSource random(3);
+        EXPECT_EQ(shell_game::run_program(channel, random), 1);
+        EXPECT_EQ(channel.reports,
+                  std::vector<std::string>{line_start + transcript::reported(transcript::not_a_number + "«x»")});
+    }
+}
+
 TEST(Console, KeepsTheOrderOfTextLargerThanItsBuffer)
 {
     MemoryChannel channel("");

@@ -98,6 +98,30 @@ INSTANTIATE_TEST_SUITE_P(
                              ended}),
     [](const testing::TestParamInfo<HugeLine>& line) { return std::string(line.param.prompt); });
 
+// A line that the input buffer cannot hold is quoted from the start that was kept of it: as many bytes
+// as 40 characters of four bytes take, so that the report shows all 40 of them whole, and one more, so
+// that it shows that more followed, whether that byte starts a character or not.
+TEST(Hostile, QuotesTheStartOfALinePastTheBufferInWholeCharacters)
+{
+    const std::string past_the_buffer(100'000, 'z');
+    std::string emoji, cyrillic;
+    for (int k = 0; k < 41; ++k) {
+        emoji += "😀";
+        cyrillic += "ж";
+    }
+    const std::pair<std::string, std::string> lines[] = {
+        {emoji.substr(0, 40 * 4) + past_the_buffer, emoji.substr(0, 40 * 4)},
+        {emoji + past_the_buffer, emoji.substr(0, 40 * 4)},
+        {cyrillic + past_the_buffer, cyrillic.substr(0, 40 * 2)},
+    };
+    for (const auto& [line, shown] : lines) {
+        SCOPED_TRACE(testing::PrintToString(line.substr(0, 200)));
+        const Outcome outcome = play(line + "\n");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.errors, no_number + "«" + shown + "…»\n");
+    }
+}
+
 TEST(Hostile, ShowsControlBytesInABadNumberOnlyEscaped)
 {
     // Kept as laid out: an escape before a hex digit ends its literal, and clang-format would break such

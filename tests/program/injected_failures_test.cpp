@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,33 @@ TEST(InjectedFailures, AreReportedOrMadeGoodAgain)
             EXPECT_GT(count_starting(calls, run.call_made), 0u) << run.call_made;
         }
     }
+}
+
+// With its streams non-blocking and a reader that lets the pipe fill, the program waits in poll for room,
+// and for input; every other poll is interrupted, and each is made again, so that the whole game comes.
+TEST(InjectedFailures, PollsAgainWhenAPollIsInterrupted)
+{
+    if (build_kind::emulated)
+        GTEST_SKIP() << "strace would make qemu-user's own calls fail, which seed and load the emulator";
+    constexpr std::size_t shuffles = 20000;
+    const std::string input = "1\n\n" + std::to_string(shuffles) + "\n1\n\n";
+    Launch launch;
+    launch.non_blocking = true;
+    const std::chrono::milliseconds reader_away{300};
+    Outcome outcome;
+    const std::vector<std::string> untouched = traced_calls(input, {}, outcome, launch, reader_away);
+    ASSERT_GT(count_starting(untouched, "poll([{fd=1, events=POLLOUT}]") +
+                  count_starting(untouched, "ppoll([{fd=1, events=POLLOUT}]"),
+              0u)
+        << "the program never waited for room";
+    const std::vector<std::string> calls =
+        traced_calls(input, {"-e", "inject=?poll,ppoll:error=EINTR:when=1+2"}, outcome, launch, reader_away);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(orders_in(outcome.output).size(), shuffles);
+    EXPECT_TRUE(outcome.output.ends_with(rules + start_prompt));
+    EXPECT_EQ(outcome.errors, report_line(input_ended));
+    EXPECT_GT(std::ranges::count_if(calls, [](const std::string& call) { return call.ends_with("(INJECTED)"); }),
+              0);
 }
 
 }  // namespace

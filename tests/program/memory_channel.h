@@ -42,6 +42,7 @@ public:
 
     void report(std::string_view line) noexcept override { reports.emplace_back(line); }
     [[nodiscard]] bool cursor_stays_at_end_of_input() const noexcept override { return terminal; }
+    [[nodiscard]] bool echoes_input() const noexcept override { return terminal && typed; }
     [[nodiscard]] bool ctrl_z_ends_input() const noexcept override { return windows_console; }
 
     std::string output;
@@ -50,6 +51,7 @@ public:
     int writes = 0;
     int failing_write = 0;  // counted from 1; 0 for none
     bool terminal = false;
+    bool typed = true;  // on the terminal, when it is one, not piped to it
     bool windows_console = false;
 
 private:

@@ -163,15 +163,17 @@ std::string missing_terminal()
 }
 
 Player::Player(const Launch& launch)
-    : on_terminal_(launch.console == Launch::Console::terminal),
+    : typed_on_terminal_(launch.console == Launch::Console::terminal && !launch.input_apart),
       deadline_(std::chrono::steady_clock::now() + time_allowed),
       output_read_limit_(launch.output_read_limit)
 {
     // A program that has gone makes our writes fail with EPIPE instead of killing the test.
     std::signal(SIGPIPE, SIG_IGN);
-    if (on_terminal_) {
+    if (launch.console == Launch::Console::terminal) {
         int errors_pipe[2] = {-1, -1};
-        if (launch.errors_apart && pipe2(errors_pipe, O_CLOEXEC) != 0)
+        int input_pipe[2] = {-1, -1};
+        if ((launch.errors_apart && pipe2(errors_pipe, O_CLOEXEC) != 0) ||
+            (launch.input_apart && pipe2(input_pipe, O_CLOEXEC) != 0))
             fail("pipe");
         int master = -1;
         pid_ = forkpty(&master, nullptr, nullptr, nullptr);
@@ -182,12 +184,15 @@ Player::Player(const Launch& launch)
             make_plain(STDIN_FILENO);
             if (launch.errors_apart)
                 dup2(errors_pipe[1], STDERR_FILENO);
+            if (launch.input_apart)
+                dup2(input_pipe[0], STDIN_FILENO);
             start_program(launch);
         }
         make_plain(master);
-        input_descriptor_ = master;
-        output_descriptor_ = fcntl(master, F_DUPFD_CLOEXEC, 0);
+        input_descriptor_ = launch.input_apart ? input_pipe[1] : master;
+        output_descriptor_ = launch.input_apart ? master : fcntl(master, F_DUPFD_CLOEXEC, 0);
         close_descriptor(errors_pipe[1]);
+        close_descriptor(input_pipe[0]);
         errors_descriptor_ = errors_pipe[0];
         return;
     }
@@ -270,17 +275,35 @@ bool Player::read_some(int timeout_ms)
 }
 
 // The program is single-threaded and writes all it has shown before a read waits, so once it sleeps in a
-// read of its standard input the screen holds all that it will show until it is typed to. Linux tells
-// what system call a process sleeps in; a program under an emulator makes the host's calls, whose
-// numbers are not this build's, and where nothing can be told the deadline alone ends the wait.
+// read of its standard input, or in a poll for it when the input is non-blocking, the screen holds all
+// that it will show until it is typed to. Linux tells what system call a process sleeps in; a program
+// under an emulator makes the host's calls, whose numbers are not this build's, and where nothing can
+// be told the deadline alone ends the wait.
 bool Player::waits_for_input() const
 {
     if (!emulator_command.empty())
         return false;
-    std::ifstream call("/proc/" + std::to_string(pid_) + "/syscall");
+    const std::string process = "/proc/" + std::to_string(pid_);
+    std::ifstream call(process + "/syscall");
     long number = -1;
-    std::string descriptor;
-    return call >> number >> descriptor && number == SYS_read && descriptor == "0x0";
+    std::string first, second;
+    if (!(call >> number >> first >> second))
+        return false;
+    if (number == SYS_read)
+        return first == "0x0";
+#ifdef SYS_poll
+    const bool polls = number == SYS_poll || number == SYS_ppoll;
+#else
+    const bool polls = number == SYS_ppoll;
+#endif
+    // The program polls one descriptor at a time: the one in its memory at the first argument.
+    if (!polls || second != "0x1")
+        return false;
+    pollfd stream{};
+    std::ifstream memory(process + "/mem", std::ios::binary);
+    memory.seekg(static_cast<std::streamoff>(std::stoull(first, nullptr, 16)));
+    memory.read(reinterpret_cast<char*>(&stream), sizeof stream);
+    return memory && stream.fd == STDIN_FILENO && (stream.events & POLLIN) != 0;
 }
 
 testing::AssertionResult Player::wait_for(std::string_view text)
@@ -340,7 +363,7 @@ bool Player::type(std::string_view bytes)
 
 void Player::end_input()
 {
-    if (on_terminal_)
+    if (typed_on_terminal_)
         type("\x04");
     else
         close_descriptor(input_descriptor_);
@@ -384,6 +407,8 @@ int Player::finish()
     }
     pid_ = -1;
     peak_memory_kib_ = usage.ru_maxrss;
+    for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+        processor_time_ += std::chrono::seconds(time.tv_sec) + std::chrono::microseconds(time.tv_usec);
     close_descriptor(input_descriptor_);
     if (output_file_ >= 0) {
         char buffer[65536];

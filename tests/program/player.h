@@ -33,6 +33,7 @@ struct Launch {
     // another program left so.
     bool non_blocking = false;
     bool errors_apart = false;  // on a terminal, standard error into a pipe of its own, as `2>log`
+    bool input_apart = false;   // on a terminal, standard input from a pipe of its own, as `printf … |`
     // As `ulimit -f`, in bytes, with SIGXFSZ ignored, so that a write past the limit fails with EFBIG.
     rlim_t file_size_limit = RLIM_INFINITY;
     rlim_t address_space_limit = RLIM_INFINITY;  // as `ulimit -v`, in bytes
@@ -80,13 +81,15 @@ public:
     // The program's peak resident memory in KiB, once finish() has returned. It counts the memory that
     // the test held when it started the program, since the program begins as a copy of the test.
     [[nodiscard]] long peak_memory_kib() const { return peak_memory_kib_; }
+    // The processor time that the program spent, in user and system time, once finish() has returned.
+    [[nodiscard]] std::chrono::microseconds processor_time() const { return processor_time_; }
 
 private:
     bool read_some(int timeout_ms);
     [[nodiscard]] bool waits_for_input() const;
     [[nodiscard]] int milliseconds_left() const;
 
-    bool on_terminal_ = false;
+    bool typed_on_terminal_ = false;  // the input is the terminal's, ended by Ctrl+D
     std::chrono::steady_clock::time_point deadline_;
     pid_t pid_ = -1;
     // Our ends of the program's streams, and the file in memory that takes its output.
@@ -96,6 +99,7 @@ private:
     int output_file_ = -1;
     std::size_t output_read_limit_;
     long peak_memory_kib_ = 0;
+    std::chrono::microseconds processor_time_{};
     std::string output_;
     std::string errors_;
 };

@@ -2,6 +2,7 @@
 // The built program on standard streams as a parent may hand them over: non-blocking, standard error
 // apart from the terminal, and a pipe whose read begins with Ctrl+Z's byte.
 
+#include "expectations.h"
 #include "player.h"
 #include "transcript.h"
 
@@ -9,6 +10,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +19,7 @@
 namespace {
 
 using namespace transcript;
+using expectations::ends_with;
 
 const std::string ended = report_line(input_ended);
 
@@ -47,6 +51,69 @@ TEST(Streams, WritesAWholeGameToANonBlockingOutputWithASlowReader)
         // A terminal shows the report after the game.
         EXPECT_TRUE(player.output().ends_with(rules + start_prompt + (terminal ? "\n" + ended : "")));
         EXPECT_EQ(player.errors(), terminal ? "" : ended);
+    }
+}
+
+// The program's waits, for the player and for room in its output, with streams made non-blocking before
+// it starts: how the run went, the processor time that it took, and what the parent's shell saw of the
+// streams' flags after it, a line "flags:\t0NNN" (octal) for each of the three.
+struct Waited {
+    int status;
+    std::chrono::microseconds processor_time;
+    std::string flags;
+};
+
+[[nodiscard]] Waited play_with_waits(Launch launch, std::chrono::milliseconds wait)
+{
+    // The shell shares the program's streams, as the shell of a pipeline does. It reads their flags in a
+    // command substitution, since a command's redirection would move its own standard output first.
+    launch.wrapper = {"/bin/sh", "-c",
+                      "\"$0\" \"$@\"; status=$?; flags=$(cd /proc/$$/fdinfo && grep -h '^flags:' 0 1 2); "
+                      "echo \"$flags\" >&2; exit $status"};
+    launch.errors_apart = true;
+    Player player(launch);
+    EXPECT_TRUE(player.wait_for(startup_screen + menu_prompt));
+    std::this_thread::sleep_for(wait);
+    player.type("1\n\n5000\n1\n\n");
+    std::this_thread::sleep_for(wait);
+    player.end_input();
+    const int status = player.finish();
+    EXPECT_EQ(orders_in(player.output()).size(), 5000u);
+    const std::string& errors = player.errors();
+    const std::size_t flags = errors.find("flags:");
+    return {status, player.processor_time(), flags == std::string::npos ? "" : errors.substr(flags)};
+}
+
+// A wait sleeps in poll: a second's wait for the player, then one for room in the output, add less than
+// a tenth of a second of processor time to that of the same run without them, where a busy wait would
+// add the whole two seconds.
+TEST(Streams, SpendsNoProcessorTimeWaiting)
+{
+    for (const Launch& launch : non_blocking_consoles()) {
+        SCOPED_TRACE(launch.console == Launch::Console::terminal ? "terminal" : "pipes");
+        const Waited prompt = play_with_waits(launch, std::chrono::milliseconds(0));
+        const Waited late = play_with_waits(launch, std::chrono::milliseconds(1000));
+        EXPECT_EQ(prompt.status, 1);
+        EXPECT_EQ(late.status, 1);
+        EXPECT_LT(late.processor_time - prompt.processor_time, std::chrono::milliseconds(100))
+            << late.processor_time.count() << " µs against " << prompt.processor_time.count() << " µs";
+    }
+}
+
+// The parent shares the streams' non-blocking flag, which the program's waits leave as they found it.
+TEST(Streams, LeavesTheFlagsOfItsStreamsAsItsParentSetThem)
+{
+    for (const Launch& launch : non_blocking_consoles()) {
+        SCOPED_TRACE(launch.console == Launch::Console::terminal ? "terminal" : "pipes");
+        const Waited waited = play_with_waits(launch, std::chrono::milliseconds(300));
+        EXPECT_EQ(waited.status, 1);
+        std::istringstream lines(waited.flags);
+        int streams = 0;
+        for (std::string name, octal; lines >> name >> octal; ++streams) {
+            SCOPED_TRACE("stream " + std::to_string(streams) + ", flags " + octal);
+            EXPECT_NE(std::stoul(octal, nullptr, 8) & O_NONBLOCK, 0u);
+        }
+        EXPECT_EQ(streams, 3) << waited.flags;
     }
 }
 
@@ -96,6 +163,30 @@ TEST(Streams, BeginsAReportInALogOfStandardErrorWithoutALineEnd)
     EXPECT_EQ(player.finish(), 1);
     EXPECT_EQ(player.output(), startup_screen + menu_prompt);
     EXPECT_EQ(player.errors(), ended);
+}
+
+// Input piped to a program on a terminal, as `printf '1\n\nabc\n' | shell_game` at a shell: its line ends
+// are not on the screen, so a report after a prompt begins on a line of its own, after a line read as
+// at the end of the input.
+TEST(Streams, BeginsAReportAfterAPromptOnALineOfItsOwnWhenTheInputIsPiped)
+{
+    if (const std::string missing = missing_terminal(); !missing.empty())
+        GTEST_SKIP() << missing;
+    // The guess's prompt ends with its line end.
+    const std::pair<std::string, std::string> cases[] = {
+        {"1\n\nabc\n", shuffle_prompt + "\n" + report_line(not_a_number + "«abc»")},
+        {"1\n\n", shuffle_prompt + "\n" + ended},
+        {"1\n\n2\n", question + ended},
+    };
+    for (const auto& [input, screen_ends_with] : cases) {
+        SCOPED_TRACE(testing::PrintToString(input));
+        Launch launch;
+        launch.console = Launch::Console::terminal;
+        launch.input_apart = true;
+        const Outcome outcome = play(input, launch);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_TRUE(ends_with(outcome.output, screen_ends_with));
+    }
 }
 
 // Only Windows' console ends the input at a read that begins with Ctrl+Z; from a pipe the byte is part

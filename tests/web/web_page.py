@@ -5,15 +5,18 @@
 # for the same lines with the seed that the page drew, the lines typed shown where a console's echo
 # shows them, and that a screen reader is told why a run ended. Then: a new run draws a new seed from the
 # browser's generator, a game of a million shuffles ends with the page still answering and is ended by
-# Ctrl+C and by the interrupt button while it runs, the page wraps its lines to a phone's screen and
-# keeps them whole on a desktop's, and a host without the program's file gets a page that says so. Over a
-# slow first visit the page says that the game is loading, never that it failed, until the game starts,
-# and without the program's script it says at once that the game did not start; a host without the
-# service worker's file plays, and the page says only, in Russian, that it will not play offline.
+# Ctrl+C and by the interrupt button while it runs, lines pasted after text typed begin with that text,
+# the page wraps its lines to a phone's screen, 60 letters without a blank too, and keeps them whole on a
+# desktop's, and a host without the program's file gets a page that says so. Over a slow first visit the
+# page says that the game is loading, never that it failed, until the game starts, and without the
+# program's script it says at once that the game did not start; a host without the service worker's file
+# plays, and the page says only, in Russian, that it will not play offline.
 # axe-core finds nothing at each stage of a game, and the manifest and its icons are what they claim. In
 # Chromium, as an app, in a browser of its own: a reload with no network and no server plays; a new build
-# is taken whole, never half; the Content-Security-Policy refuses what it forbids; a page whose script
-# cannot load says why. Saves a screenshot of the page in the middle of a game.
+# is taken whole, never half; a file changed on the host with no new worker is not taken, the cache named
+# by the build's version; the Content-Security-Policy refuses what it forbids; a page whose script cannot
+# load says why, and one whose script comes a moment late shows no such word. A build with any file
+# changed has a version of its own. Saves a screenshot of the page in the middle of a game.
 # On a phone's screen, the drawings stand whole and the last line stays in sight as the keyboard opens and
 # the phone turns; where the engine can be made a touch screen, a game is played with the touch keys alone,
 # and a screenshot of it saved beside the other.
@@ -23,6 +26,7 @@
 import contextlib
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -1162,6 +1166,100 @@ def check_a_page_that_cannot_start(driver):
                     fail(f"{place} without its script says {message.text!r}")
 
 
+def worker_version(folder):
+    """The version that the build wrote into the service worker of the page in folder."""
+    with open(os.path.join(folder, "service_worker.js"), encoding="utf-8") as worker:
+        found = re.search(r"^const version = '([0-9a-f]+)';$", worker.read(), re.MULTILINE)
+    if found is None:
+        fail(f"no version in {folder}/service_worker.js")
+    return found.group(1)
+
+
+def write_worker(folder):
+    """The service worker of the page in folder written again, as the build writes it."""
+    repository = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+    subprocess.run(["cmake", f"-DPAGE_FOLDER={folder}",
+                    f"-DTEMPLATE={os.path.join(repository, 'shell_game', 'web', 'service_worker.js')}",
+                    "-P", os.path.join(repository, "packaging", "web_service_worker.cmake")],
+                   check=True, timeout=60)
+    return worker_version(folder)
+
+
+def check_versions():
+    """The same files give the same version, and a build with any one file changed a new one, each its
+    own."""
+    versions = {}
+    with tempfile.TemporaryDirectory() as folder:
+        page_copy(folder)
+        if write_worker(folder) != worker_version(page_folder):
+            fail("the page's own files give another version than its build's")
+        names = sorted(name for name in os.listdir(page_folder) if name != "service_worker.js")
+        for name in names:
+            with open(os.path.join(folder, name), "ab") as changed:
+                changed.write(b"\n")
+            versions[name] = write_worker(folder)
+            shutil.copy(os.path.join(page_folder, name), folder)
+    if worker_version(page_folder) in versions.values() or len(set(versions.values())) != len(names):
+        fail(f"a build with one file changed keeps a version of another: {versions}")
+
+
+def check_cache_first(engine, folder):
+    """A page that its service worker controls gets its build's files from the cache of that build's
+    version, even once the host holds a changed file with no new worker beside it."""
+    driver = engine.driver
+    first = files_of(folder)
+    with served(folder) as address:
+        driver.get(address + "index.html")
+        reload_under_worker(driver, "the page")
+        with open(os.path.join(folder, "shell_game.css"), "a", encoding="utf-8") as style:
+            style.write("\n/* Changed on the host alone. */\n")
+        later = time.time() + 60
+        os.utime(os.path.join(folder, "shell_game.css"), (later, later))
+        driver.refresh()
+        if settle(engine) != "waiting" or files_in_page(driver) != first:
+            fail("a page under its service worker gets a file that the host changed, not its build's")
+        caches = in_page(driver, "return await caches.keys();")
+        if caches != [f"shell_game-{worker_version(folder)}"]:
+            fail(f"the page's files are cached as {caches}, not under its build's version")
+
+
+# Whether the message that the game did not start was seen in any frame of the load, until the page's
+# script took it away; run by the driver before the page's own scripts.
+not_started_watch = """window.not_started_shown = null;
+const watch = () => {
+    const message = document.getElementById('not-started');
+    if (message !== null)
+        window.not_started_shown ||= getComputedStyle(message).visibility === 'visible';
+    if (message !== null || window.not_started_shown === null)
+        requestAnimationFrame(watch);
+};
+requestAnimationFrame(watch);
+"""
+
+
+class SlowScriptHandler(QuietHandler):
+    """A host that sends the page's script half a second late, as a slow network would."""
+
+    def do_GET(self):
+        if self.path.endswith("/page.js"):
+            time.sleep(0.5)
+        super().do_GET()
+
+
+def check_not_started_hidden(driver, folder):
+    """A load whose script comes a moment late never shows the message that the game did not start, in
+    any of the frames drawn before the script takes it away."""
+    watch = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": not_started_watch})
+    with served(folder, SlowScriptHandler) as address:
+        driver.get(address + "index.html")
+        wait_for(driver, "return document.getElementById('not-started') === null;", True,
+                 "the message that the game did not start is gone")
+        if (shown := driver.execute_script("return window.not_started_shown")) is not False:
+            fail("a normal load shows the message that the game did not start, or no frame was drawn while "
+                 f"the page held it: {shown}")
+    driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument", watch)
+
+
 def check_as_an_app():
     """The page installed and played with no network, updated whole, under its policy, and with a
     word where it cannot start: each in an origin of its own, in a Chromium of its own, whose driver can
@@ -1171,7 +1269,10 @@ def check_as_an_app():
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": seed_recorder})
         engine = SeleniumBrowser("chromium", driver, 360)
         check_a_page_that_cannot_start(driver)
-        for check in [check_offline, check_update, check_policy]:
+        with tempfile.TemporaryDirectory() as folder:
+            page_copy(folder)
+            check_not_started_hidden(driver, folder)
+        for check in [check_offline, check_update, check_policy, check_cache_first]:
             with tempfile.TemporaryDirectory() as folder:
                 page_copy(folder)
                 check(engine, folder)
@@ -1187,9 +1288,10 @@ def main():
         check_an_honest_start(driven)
         check_a_host_without_its_worker(driven)
     if engine == "chromium":
+        check_versions()
         check_as_an_app()
         check_with_scripts_off()
-    print(f"web_page: {engine}: eight runs played as the native program plays them; {screenshot} shows a game")
+    print(f"web_page: {engine}: ten runs played as the native program plays them; {screenshot} shows a game")
 
 
 def play(engine, address):
@@ -1284,6 +1386,39 @@ def play(engine, address):
     page.line("")
     page.interrupt_running(by_button=True)
     play_on_a_phone(page)
+
+    check_paste_after_typed(page)
+    check_unbroken_run_wraps(page)
+
+
+def check_paste_after_typed(page):
+    """Lines pasted into an input line that already holds text: that text begins the first of them, as
+    if all were typed."""
+    page.again()
+    # The 1 is fed with the first pasted line, which ends it.
+    page.engine.type("1")
+    page.fed += b"1"
+    page.transcript += b"1"
+    page.paste("\n\n3\n")
+    page.end_input()
+
+
+def check_unbroken_run_wraps(page):
+    """At a phone's width, a run of 60 letters with no blank, typed after the menu's prompt, wraps inside
+    the window."""
+    engine = page.engine
+    if engine.phone_width is None:
+        return
+    letters = "щ" * 60
+    page.again()
+    page.line(letters)
+    engine.viewport(engine.phone_width, 740)
+    layout = engine.script(layout_script)
+    typed = [line for line in layout["lines"] if line["text"].endswith(letters)]
+    if len(typed) != 1 or typed[0]["rows"] < 2 or typed[0]["right"] > layout["window"] or layout["sideways"]:
+        fail(f"at {engine.phone_width} px, 60 letters without a blank take {typed} in a window of "
+             f"{layout['window']} px, or the output scrolls sideways ({layout['sideways']})")
+    engine.viewport(1000, 800)
 
 
 main()
