@@ -88,12 +88,14 @@ export class Screen {
         this.pending_cut = false;  // the oldest pending bytes were dropped, so the first line is partial
         this.decoder = new TextDecoder();
         this.since_wait = '';
+        this.flood = null;  // the lines that the page keeps of a flood, of which it shows only the last
         this.drawing = false;
         this.clear();
     }
 
     clear()
     {
+        this.flood = null;
         this.empty();
         this.pending_length = 0;
         this.pending_cut = false;
@@ -195,13 +197,40 @@ export class Screen {
         this.since_wait = last_lines(this.since_wait + text, announced_lines);
         if (this.since_wait.length > pending_limit)
             this.since_wait = this.since_wait.slice(-pending_limit);
+        this.show(text);
+    }
+
+    // The program's text. A flood, more lines at a frame than the page keeps, shows only its last block's
+    // worth until it is over, when the program waits, a line is typed or the run ends: then the page lays
+    // out the lines that it keeps once, not at every frame, which would leave the engine a page of nodes
+    // to collect for each.
+    show(text)
+    {
+        if (this.flood === null && count_lines(text) <= line_limit) {
+            this.add(text, null);
+            return;
+        }
+        this.flood = last_lines((this.flood ?? '') + text, line_limit);
+        this.empty();
+        this.add(last_lines(this.flood, block_lines - 1), null);
+    }
+
+    // The whole of a flood that is over, laid out.
+    settle()
+    {
+        this.draw();
+        if (this.flood === null)
+            return;
+        const text = this.flood;
+        this.flood = null;
+        this.empty();
         this.add(text, null);
     }
 
     // A line typed or a report, in its own style.
     add_styled(text, style)
     {
-        this.draw();
+        this.settle();
         this.add(text, style);
     }
 
@@ -277,7 +306,7 @@ export class Screen {
     // What the program wrote since it last waited, its last lines.
     take_since_wait()
     {
-        this.draw();
+        this.settle();
         const text = this.since_wait;
         this.since_wait = '';
         return text;

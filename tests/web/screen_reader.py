@@ -336,7 +336,7 @@ def play(engine, address, speech, expected):
     engine.type("1000000000000000\n")
     wait_for("a game of 10^15 shuffles shows no orders while it runs",
              lambda: state(engine) == "running" and engine.script(
-                 "return document.getElementById('output').textContent").count("\t [") > 100, 30)
+                 "return document.getElementById('output').textContent").count("\t [") > 50, 30)
     player.ending(lambda: engine.ctrl("c"), "Ctrl+C during a long game", "", interrupted)
 
     # Ctrl+D at the menu.
