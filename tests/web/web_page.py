@@ -151,28 +151,11 @@ def recording_copy(folder, without=()):
         recorder.write(seed_recorder)
 
 
-# Whether the output's last visible character stands inside the output's box, as the prompt must, once
-# the frame that shows it has been drawn.
-last_line_shown = """
-return new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(() => resolve(shown()))));
-function shown() {
-const output = document.getElementById('output');
-const walker = document.createTreeWalker(output, NodeFilter.SHOW_TEXT);
-let last = null;
-for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
-    if (node.data.trim() !== '')
-        last = node;
-}
-if (last === null)
-    return true;
-const at = last.data.trimEnd().length - 1;
-const range = document.createRange();
-range.setStart(last, at);
-range.setEnd(last, at + 1);
-const shown = range.getBoundingClientRect(), box = output.getBoundingClientRect();
-return shown.top >= box.top - 1 && shown.bottom <= box.bottom + 1;
-}
-"""
+def last_line_shown(engine):
+    """Whether the output's last visible character stands inside the output's box, as the prompt must, once
+    the frame that shows it has been drawn."""
+    place = engine.script(last_line_place)
+    return place is None or (place["top"] >= place["box_top"] - 1 and place["bottom"] <= place["box_bottom"] + 1)
 
 
 class Page:
@@ -230,7 +213,7 @@ class Page:
 
             fail(f"after {what}, the page shows\n{around(text)}\nwhere the native program shows\n"
                  f"{around(expected_text)}")
-        if not self.engine.script(last_line_shown):
+        if not last_line_shown(self.engine):
             fail(f"after {what}, the output's last line is scrolled out of sight")
         if self.status is not None:
             self.check_ending(what)
@@ -456,6 +439,8 @@ for (let node = walker.nextNode(); node !== null; node = walker.nextNode()) {
     if (node.data.trim() !== '')
         last = node;
 }
+if (last === null)
+    return null;
 const at = last.data.trimEnd().length - 1;
 const range = document.createRange();
 range.setStart(last, at);
@@ -485,7 +470,7 @@ def check_resized(page, what, tell=False):
         if not shown:
             fail(f"{what}, at {place['width']}×{place['height']}, the output's last line is out of its box")
     engine.viewport(1000, 800)
-    if not engine.script(last_line_shown):
+    if not last_line_shown(engine):
         fail(f"{what}, back at 1000×800, the output's last line is out of sight")
 
 
