@@ -28,7 +28,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
-from page_browser import UncachedHandler, browser, served  # noqa: E402
+from page_browser import UncachedHandler, browser, served, state  # noqa: E402
 
 arguments = sys.argv[1:]
 short = arguments[:1] == ["--short"]
@@ -292,10 +292,6 @@ def cached_load_times(engine, address):
             raise SystemExit("web_page: the service worker does not control the page")
         menu.append(at / 1000)
     return menu
-
-
-def state(engine):
-    return engine.script("return document.querySelector('main').dataset.state")
 
 
 def wait_for_the_program(engine):

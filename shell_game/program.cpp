@@ -17,8 +17,13 @@ namespace shell_game {
 
 namespace {
 
-// What the player was shown before the failure stays on the screen, when it still can.
-void flush_what_was_shown(Console* console) noexcept
+constexpr std::string_view out_of_memory = "не хватило памяти";
+
+// Writes the report after what the player was shown, when it still can be, on a line of its own, not
+// after the prompt that the cursor stands behind, and through the conversion where there is one. Takes
+// no memory, so that a report of memory running out comes too.
+void report_line(Console* console, Channel& channel, const TextConversion* conversion,
+                 std::string_view text) noexcept
 {
     if (console != nullptr) {
         try {
@@ -26,28 +31,23 @@ void flush_what_was_shown(Console* console) noexcept
         } catch (const std::exception&) {
         }
     }
-}
-
-// On a line of its own, not after the prompt that the cursor stands behind.
-[[nodiscard]] std::string_view report_start(const Console* console) noexcept
-{
-    return console != nullptr && console->cursor_after_prompt() ? "\nshell_game: " : "shell_game: ";
-}
-
-// Takes no memory, so that a report of memory running out comes too; what() of a Failure was made when
-// it was thrown. Inputs are quoted a few dozen characters at most, so a report never nears the room.
-[[nodiscard]] int report_failure(Console* console, Channel& channel, const TextConversion* conversion,
-                                 std::string_view what) noexcept
-{
-    flush_what_was_shown(console);
-    const std::string_view name = report_start(console);
+    const std::string_view name =
+        console != nullptr && console->cursor_after_prompt() ? "\nshell_game: " : "shell_game: ";
     std::array<char, 1024> line;
-    const std::size_t length = std::min(name.size() + what.size(), line.size());
+    const std::size_t length = std::min(name.size() + text.size(), line.size());
     std::copy(name.begin(), name.end(), line.begin());
-    std::copy_n(what.begin(), length - name.size(), line.begin() + name.size());
+    std::copy_n(text.begin(), length - name.size(), line.begin() + name.size());
     const std::string_view report(line.data(), length);
     std::array<char, 4096> encoded;
     channel.report(conversion != nullptr ? conversion->convert_into(report, encoded) : report);
+}
+
+// what() of a Failure was made when it was thrown. Inputs are quoted a few dozen characters at most, so a
+// report never nears the room.
+[[nodiscard]] int report_failure(Console* console, Channel& channel, const TextConversion* conversion,
+                                 std::string_view what) noexcept
+{
+    report_line(console, channel, conversion, what);
     return 1;
 }
 
@@ -89,7 +89,6 @@ public:
 
 private:
     static constexpr std::size_t reserve_size = 16 * 1024;  // far more than an exception takes
-    static constexpr std::string_view out_of_memory = "не хватило памяти";
 
     void set_report(std::string_view report) noexcept
     {
@@ -115,12 +114,8 @@ private:
     // runtime terminates again: the flush has emptied the buffer by then, so the second end only reports.
     [[noreturn]] void end_run() noexcept
     {
-        flush_what_was_shown(console_);
-        const std::string_view name = report_start(console_);
-        std::array<char, sizeof report_ + 16> line;
-        std::copy(name.begin(), name.end(), line.begin());
-        std::copy_n(report_.begin(), report_size_, line.begin() + name.size());
-        channel_.report({line.data(), name.size() + report_size_});
+        // The report was converted while there was memory for it.
+        report_line(console_, channel_, nullptr, {report_.data(), report_size_});
         std::exit(1);
     }
 
@@ -158,7 +153,7 @@ int run_program(Channel& channel, RandomSource& random, ConversionMaker make_con
     } catch (const Failure& failure) {
         return report_failure(console.get(), channel, report_conversion, failure.what());
     } catch (const std::bad_alloc&) {
-        return report_failure(console.get(), channel, report_conversion, "не хватило памяти");
+        return report_failure(console.get(), channel, report_conversion, out_of_memory);
     }
 }
 

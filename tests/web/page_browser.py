@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # A folder served over HTTP on this machine, and the three engines that play it: headless Chromium driven
 # by chromium-driver, headless Firefox by puppeteer-core, WebKitGTK by its WebKitWebDriver; what the
-# browser test and the benchmark of the web page share.
+# browser test, the screen reader check and the benchmark of the web page share; and the page's state.
 
 import contextlib
 import functools
@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import tempfile
 import threading
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -85,6 +86,21 @@ drop_script = """const data = new DataTransfer();
 data.setData('text/plain', arguments[0]);
 document.getElementById('input').dispatchEvent(
     new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));"""
+
+
+def state(engine):
+    """What the page's run is doing: running, waiting for input, or ended."""
+    return engine.script("return document.querySelector('main').dataset.state")
+
+
+def settle(engine, seconds=30):
+    """Waits until the program waits for input or has ended, and gives which."""
+    deadline = time.monotonic() + seconds
+    while (now := state(engine)) not in ("waiting", "ended"):
+        if time.monotonic() > deadline:
+            raise SystemExit(f"page_browser: the page is still {now} after {seconds} seconds")
+        time.sleep(0.02)
+    return now
 
 
 # What each engine's adapter below is given to run in the page: the body of a function, called with the

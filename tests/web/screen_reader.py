@@ -24,7 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_browser import firefox, served  # noqa: E402
+from page_browser import firefox, served, settle, state  # noqa: E402
 
 page_folder = sys.argv[1]
 
@@ -202,16 +202,6 @@ class Expected:
                 if found < 0:
                     fail(f"{what}: Orca does not say {text!r} after {said[max(at - 200, 0) : at]!r}")
                 at = found + len(text)
-
-
-def state(engine):
-    return engine.script("return document.querySelector('main').dataset.state")
-
-
-def settle(engine, seconds=30):
-    """Waits until the program waits for input or has ended, and gives which."""
-    return wait_for("the page neither waits nor ends", lambda: state(engine) in ("waiting", "ended") and state(engine),
-                    seconds)
 
 
 def announced(engine):

@@ -35,7 +35,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_browser import QuietHandler, SeleniumBrowser, browser, chromium, served  # noqa: E402
+from page_browser import QuietHandler, SeleniumBrowser, browser, chromium, served, settle, state  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
 
@@ -99,20 +99,6 @@ def last_lines(text):
     for _ in range(max(excess, 0)):
         at = text.index(b"\n", at + 1)
     return text[at + 1 :]
-
-
-def state(engine):
-    return engine.script("return document.querySelector('main').dataset.state")
-
-
-def settle(engine, seconds=30):
-    """Waits until the program waits for input or has ended, and gives which."""
-    deadline = time.monotonic() + seconds
-    while (now := state(engine)) not in ("waiting", "ended"):
-        if time.monotonic() > deadline:
-            fail(f"the page is still {now} after {seconds} seconds")
-        time.sleep(0.02)
-    return now
 
 
 def focused(engine):
