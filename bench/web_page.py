@@ -8,7 +8,8 @@
 # on a page that holds its 5000 lines against a fresh page, in Chromium also under a fourfold slowdown of
 # its processor; and, each page in a fresh browser, the page's memory during a game of a million shuffles
 # against the engine's empty page and a page of the same lines with no program, and after a hundred runs
-# in one tab against after the first.
+# in one tab against after the first, beside a page with no program that is played alike, and after 25
+# loads in one tab against after the first, beside the empty page loaded alike.
 # `bench/web_page.py --short` does the same with fewer runs, to keep it working; it checks no figure. A
 # full run also writes what it prints to bench/web_figures.txt, the figures of record that HACKING.md
 # points to, rewritten whole once the run is over.
@@ -17,6 +18,7 @@
 
 import gzip
 import html
+import json
 import os
 import re
 import resource
@@ -50,8 +52,10 @@ shuffles = 1000000
 # loaded machine's keys can outlast.
 long_shuffles = 10000000000
 keys_typed = 30
-# The runs one after another in one tab whose memory is compared with the first's.
+# The runs one after another in one tab whose memory is compared with the first's, and the loads of a
+# page in one tab.
 runs_in_a_tab = 10 if short else 100
+loads_in_a_tab = 5 if short else 25
 # Long enough for each engine to collect what a page left once it is idle: Chromium's does after some
 # 10 s, Firefox's sooner.
 idle_seconds = 2 if short else 20
@@ -149,14 +153,19 @@ line_limit = 5000
 block_lines = 100
 
 
-def lines_page():
-    """A page of the page's style that holds what the page holds after a game of a million shuffles, its
-    last line_limit lines in the page's blocks, with no program: what the engine takes for the lines alone."""
+def kept_lines():
+    """The lines that the page keeps after a game of a million shuffles, its last line_limit, and what
+    follows the last line end."""
     shown = subprocess.run(
         [native_program], input=f"1\n\n{shuffles}\n".encode(), capture_output=True,
         env=dict(os.environ, LC_ALL="C.UTF-8"), timeout=60,
     ).stdout.decode()
-    kept = shown.split("\n")[-line_limit - 1 :]
+    return shown.split("\n")[-line_limit - 1 :]
+
+
+def lines_page(kept):
+    """A page of the page's style that holds what the page holds after a game of a million shuffles, its
+    last line_limit lines in the page's blocks, with no program: what the engine takes for the lines alone."""
     blocks = "".join(
         f'<span class="block">{html.escape("".join(line + chr(10) for line in kept[at : at + block_lines]))}</span>'
         for at in range(0, line_limit, block_lines)
@@ -164,6 +173,61 @@ def lines_page():
     return ('<!DOCTYPE html>\n<title></title>\n<script src="page_watch.js"></script>\n'
             '<link rel="stylesheet" href="shell_game.css">\n'
             f'<main><pre id="output" tabindex="0">{blocks}</pre></main>\n')
+
+
+# What the benchmark does to the page in a run, taken by a page with no program: the same keys and
+# button, and at each third line, where the page shows a game of a million shuffles, the lines that the
+# page keeps of it laid out afresh in the page's blocks, in another order at each run.
+replaying_page = """<!DOCTYPE html>
+<title></title>
+<script src="page_watch.js"></script>
+<link rel="stylesheet" href="shell_game.css">
+<main data-state="waiting"><pre id="output" tabindex="0"></pre>
+<input id="input" autocomplete="off"><button id="again" type="button" hidden>Играть снова</button></main>
+<script>
+const kept = KEPT;
+const page = document.querySelector('main');
+const output = document.getElementById('output');
+const input = document.getElementById('input');
+const again = document.getElementById('again');
+let lines_entered = 0;
+function lay_out() {
+    const turn = (lines_entered * 997) % kept.length;
+    const lines = kept.slice(turn).concat(kept.slice(0, turn));
+    const blocks = [];
+    for (let at = 0; at < lines.length; at += BLOCK_LINES) {
+        const block = document.createElement('span');
+        block.className = 'block';
+        block.append(lines.slice(at, at + BLOCK_LINES).map(line => line + '\\n').join(''));
+        blocks.push(block);
+    }
+    output.replaceChildren(...blocks);
+    output.scrollTop = output.scrollHeight;
+}
+input.addEventListener('keydown', event => {
+    if (event.key === 'Enter') {
+        ++lines_entered;
+        input.value = '';
+        page.dataset.state = 'running';
+        requestAnimationFrame(() => {
+            if (lines_entered % 3 === 0)
+                lay_out();
+            page.dataset.state = 'waiting';
+        });
+    } else if (event.ctrlKey && event.key === 'c') {
+        page.dataset.state = 'ended';
+        again.hidden = false;
+    }
+});
+again.addEventListener('click', () => {
+    output.replaceChildren();
+    again.hidden = true;
+    page.dataset.state = 'waiting';
+    input.focus();
+});
+input.focus();
+</script>
+"""
 
 
 def median_spread(values):
@@ -253,11 +317,16 @@ def process_of_the_page(engine):
     return max(candidates, key=lambda pid: processor_ticks(pid) - before[pid])
 
 
-def private_bytes(pid):
-    """The private memory of the process."""
+def held_bytes(pid):
+    """The memory that the process holds: its private pages, less those that its allocator has freed
+    and the kernel not yet taken back (LazyFree), which the kernel takes whenever it needs them."""
+    fields = {}
     with open(f"/proc/{pid}/smaps_rollup") as rollup:
-        return sum(int(line.split()[1]) * 1024 for line in rollup
-                   if line.startswith(("Private_Clean", "Private_Dirty")))
+        for line in rollup:
+            name, _, rest = line.partition(":")
+            if name in ("Private_Clean", "Private_Dirty", "LazyFree"):
+                fields[name] = int(rest.split()[0]) * 1024
+    return fields["Private_Clean"] + fields["Private_Dirty"] - fields.get("LazyFree", 0)
 
 
 def load_times(engine, address):
@@ -353,36 +422,50 @@ def settled_memory(pid):
     looks = []
     for _ in range(5):
         time.sleep(0.2)
-        looks.append(private_bytes(pid))
+        looks.append(held_bytes(pid))
     return statistics.median(looks)
 
 
-def empty_page_memory(engine, address, name):
+def open_page(engine, address, name):
+    """The page named opened, to its menu or, with no program, to its load."""
     engine.open(address + name)
+    if name == "index.html":
+        wait_for_the_program(engine)
+        return
     while engine.script("return window.loaded ?? null") is None:
         time.sleep(0.005)
+
+
+def empty_page_memory(engine, address, name):
+    open_page(engine, address, name)
     return settled_memory(process_of_the_page(engine))
+
+
+def looks_at_memory(engine, pid):
+    """The memory of the page now, once it has then been left alone for idle_seconds, and once the engine
+    has then collected all that the page no longer holds, where its driver can have it do so (else None)."""
+    now = settled_memory(pid)
+    time.sleep(idle_seconds)
+    idle = settled_memory(pid)
+    return now, idle, settled_memory(pid) if engine.collect_garbage() else None
 
 
 def play_a_game(engine, pid, waits_before):
     """The game begun, to its guess's prompt: the page's memory at most meanwhile."""
-    memory = private_bytes(pid)
+    memory = held_bytes(pid)
     while len(engine.script("return waits")) == waits_before:
-        memory = max(memory, private_bytes(pid))
-    return max(memory, private_bytes(pid))
+        memory = max(memory, held_bytes(pid))
+    return max(memory, held_bytes(pid))
 
 
-def memory_over_runs(engine, address):
-    """A game of a million shuffles shown on the page, then its run interrupted and another started by
-    «Играть снова», and so on, runs_in_a_tab of them in one tab: the page's memory at most during the
-    first game, once the first and the last runs are over, and once the page has then been left alone
-    for idle_seconds, when the engines collect what the runs left: the first and the last; in Chromium
-    also the last after a full collection, which DevTools can ask for."""
-    engine.open(address + "index.html")
-    wait_for_the_program(engine)
+def memory_over_runs(engine, address, name):
+    """A game of a million shuffles shown on the page named, then its run interrupted and another started
+    by «Играть снова», and so on, runs_in_a_tab of them in one tab: the page's memory at most during the
+    first game; and looks at its memory after the first run and after the last."""
+    open_page(engine, address, name)
     pid = process_of_the_page(engine)
     during = 0
-    after = []
+    looks = []
     for run in range(runs_in_a_tab):
         if run > 0:
             engine.click("again")
@@ -398,14 +481,18 @@ def memory_over_runs(engine, address):
         while state(engine) != "ended":
             time.sleep(0.005)
         if run in (0, runs_in_a_tab - 1):
-            after.append(settled_memory(pid))
-            time.sleep(idle_seconds)
-            after.append(settled_memory(pid))
-    collected = None
-    if engine.name == "chromium":
-        engine.driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
-        collected = settled_memory(pid)
-    return during, after[0], after[2], after[1], after[3], collected
+            looks.append(looks_at_memory(engine, pid))
+    return during, looks[0], looks[-1]
+
+
+def memory_over_loads(engine, address, name):
+    """The page named loaded loads_in_a_tab times in one tab: looks at its memory after the first load and
+    after the last, in the process that then holds it."""
+    open_page(engine, address, name)
+    first = looks_at_memory(engine, process_of_the_page(engine))
+    for _ in range(loads_in_a_tab - 1):
+        open_page(engine, address, name)
+    return first, looks_at_memory(engine, process_of_the_page(engine))
 
 
 # The lines of two games of three shuffles: each Enter is followed by a prompt.
@@ -443,30 +530,49 @@ def report_enter_to_prompt(engine, address, slowdown):
            f"ratio {statistics.median(full) / statistics.median(fresh):.2f}, against 1.5")
 
 
+def compared_looks(first, last):
+    """The memory at the last against the first, as each was over, left alone and collected."""
+    looks = [f"as each was over {last[0] / 1e6:.1f} and {first[0] / 1e6:.1f} MB, ratio {last[0] / first[0]:.2f}",
+             f"then left alone for {idle_seconds} s {last[1] / 1e6:.1f} and {first[1] / 1e6:.1f} MB, ratio "
+             f"{last[1] / first[1]:.2f}"]
+    if first[2] is None:
+        looks.append("its driver cannot have the engine collect")
+    else:
+        looks.append(f"then all collected that the page no longer holds {last[2] / 1e6:.1f} and {first[2] / 1e6:.1f} "
+                     f"MB, ratio {last[2] / first[2]:.2f}")
+    return "; ".join(looks)
+
+
 def measure_memory(name, address):
     """The page's memory against the engine's empty page and against a page of the same lines with no
     program, each page in a browser of its own, fresh, so that none is measured after pages that the
-    others were not, nor beside an earlier page that the browser keeps for going back to it."""
+    others were not, nor beside an earlier page that the browser keeps for going back to it; and over
+    runs in one tab, beside a page with no program played alike."""
     with browser(name) as engine:
         empty_memory = empty_page_memory(engine, address, "empty.html")
     with browser(name) as engine:
         lines_memory = empty_page_memory(engine, address, "lines.html")
     with browser(name) as engine:
-        during, after_first, after_last, idle_first, idle_last, collected = memory_over_runs(engine, address)
+        during, first, last = memory_over_runs(engine, address, "index.html")
+    with browser(name) as engine:
+        _, replayed_first, replayed_last = memory_over_runs(engine, address, "replaying.html")
+    with browser(name) as engine:
+        loaded_first, loaded_last = memory_over_loads(engine, address, "index.html")
+    with browser(name) as engine:
+        empty_first, empty_last = memory_over_loads(engine, address, "empty.html")
     report(f"  memory, each page in a fresh browser: the engine's empty page {empty_memory / 1e6:.1f} MB; a page of "
            f"its last {line_limit} lines with no program {lines_memory / 1e6:.1f} MB, ratio "
            f"{lines_memory / empty_memory:.2f}, {(lines_memory - empty_memory) / 1e6:.1f} MB more")
     report(f"    a game of {shuffles} shuffles shown on the page at most {during / 1e6:.1f} MB: against the empty page "
            f"ratio {during / empty_memory:.2f}, {(during - empty_memory) / 1e6:.1f} MB more, against 50 MB more; "
            f"{(during - lines_memory) / 1e6:.1f} MB more than the page of its lines")
-    report(f"    after {runs_in_a_tab} such runs one after another in one tab («Играть снова») "
-           f"{after_last / 1e6:.1f} MB, after the first {after_first / 1e6:.1f} MB: ratio {after_last / after_first:.2f}, against 1.10; each "
-           f"then left alone for {idle_seconds} s, {idle_last / 1e6:.1f} MB and {idle_first / 1e6:.1f} MB: ratio "
-           f"{idle_last / idle_first:.2f}")
-    if collected is not None:
-        report(f"    the last once all that the page no longer holds is collected (DevTools' "
-               f"HeapProfiler.collectGarbage) {collected / 1e6:.1f} MB: ratio {collected / idle_first:.2f} to the "
-               f"first left alone")
+    report(f"    after {runs_in_a_tab} such runs one after another in one tab («Играть снова») against after the "
+           f"first, against 1.10: {compared_looks(first, last)}")
+    report(f"    a page with no program that takes the same keys and lays out its {line_limit} lines afresh at "
+           f"each run, alike: {compared_looks(replayed_first, replayed_last)}")
+    report(f"    the page loaded {loads_in_a_tab} times in one tab, each time to its menu, against after the first "
+           f"load: {compared_looks(loaded_first, loaded_last)}")
+    report(f"    the engine's empty page loaded alike: {compared_looks(empty_first, empty_last)}")
 
 
 def measure(engine, address, first_address):
@@ -521,8 +627,12 @@ def main():
         shutil.copytree(page_folder, folder, dirs_exist_ok=True)
         with open(os.path.join(folder, "empty.html"), "w") as empty:
             empty.write('<!DOCTYPE html>\n<title></title>\n<script src="page_watch.js"></script>\n')
+        kept = kept_lines()
         with open(os.path.join(folder, "lines.html"), "w", encoding="utf-8") as lines:
-            lines.write(lines_page())
+            lines.write(lines_page(kept))
+        with open(os.path.join(folder, "replaying.html"), "w", encoding="utf-8") as replaying:
+            replaying.write(replaying_page.replace("KEPT", json.dumps(kept[:-1]))
+                            .replace("BLOCK_LINES", str(block_lines)))
         with open(os.path.join(folder, "discarding.html"), "w") as discarding:
             discarding.write(discarding_page)
         with open(os.path.join(folder, "page_watch.js"), "w") as watch:

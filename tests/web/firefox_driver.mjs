@@ -7,7 +7,7 @@
 // Usage: node tests/web/firefox_driver.mjs FIREFOX [touch] [--window ADDRESS]
 // With touch, the page is told that its pointer is a finger, as on a phone.
 import {createInterface} from 'node:readline';
-import {mkdtemp, rm} from 'node:fs/promises';
+import {mkdtemp, readdir, rm} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -20,12 +20,15 @@ const touch = options.includes('touch') ?
     {'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1} :
     {};
 const profile = await mkdtemp(join(tmpdir(), 'firefox-profile-'));
+// Where Firefox writes the memory reports that tell when it has minimized its memory.
+const reports = await mkdtemp(join(tmpdir(), 'firefox-reports-'));
 const browser = await puppeteer.launch({
     browser: 'firefox',
     executablePath: firefox,
     headless: address === null,
     args: address === null ? [] : [address],
     userDataDir: profile,
+    env: {...process.env, TMPDIR: reports},
     defaultViewport: {width: 1000, height: 800},
     // Nothing but the pages that it is given: no updates, reports or studies from the network.
     extraPrefsFirefox: {
@@ -54,7 +57,26 @@ const operations = {
     viewport: ({width, height}) => page.setViewport({width, height}),
     screenshot: ({path}) => page.screenshot({path}).then(() => null),
     version: () => browser.version(),
+    minimize,
 };
+
+// Firefox minimizes its memory in every process on the signal SIGRTMIN + 1, as about:memory's button
+// does, which no driver may open, and then writes a memory report, whose name tells that it is done.
+const minimize_signal = 35;
+async function minimize()
+{
+    const before = new Set(await readdir(reports));
+    process.kill(browser.process().pid, minimize_signal);
+    for (let waited = 0; waited < 60000; waited += 100) {
+        await new Promise(resolve => setTimeout(resolve, 100));
+        const written = (await readdir(reports)).filter(name => !before.has(name) && /^unified-memory-report-.*\.json\.gz$/.test(name));
+        if (written.length > 0) {
+            await Promise.all(written.map(name => rm(join(reports, name))));
+            return null;
+        }
+    }
+    throw new Error('Firefox wrote no memory report within 60 s of the signal to minimize its memory');
+}
 
 let answering = Promise.resolve();
 for await (const line of createInterface({input: process.stdin})) {
@@ -72,3 +94,4 @@ for await (const line of createInterface({input: process.stdin})) {
 await answering;
 await browser.close();
 await rm(profile, {recursive: true, force: true});
+await rm(reports, {recursive: true, force: true});

@@ -160,6 +160,14 @@ class SeleniumBrowser:
             inner, outer = self.script("return [innerWidth, outerWidth]")
             self.driver.set_window_size(width + outer - inner, height)
 
+    def collect_garbage(self):
+        """Has the engine collect all that the page no longer holds, if its driver can: says whether.
+        WebKitGTK's cannot."""
+        if self.name != "chromium":
+            return False
+        self.driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+        return True
+
     def screenshot(self, path):
         if not self.driver.save_screenshot(path):
             raise SystemExit(f"page_browser: no screenshot written to {path}")
@@ -231,6 +239,12 @@ class FirefoxBrowser:
 
     def viewport(self, width, height):
         self.command("viewport", width=width, height=height)
+
+    def collect_garbage(self):
+        """Has Firefox collect all that its pages no longer hold and give back what it can, as
+        about:memory's «Minimize memory usage» does: says so."""
+        self.command("minimize")
+        return True
 
     def screenshot(self, path):
         self.command("screenshot", path=path)
