@@ -45,6 +45,14 @@ function last_lines(text, count)
     return text.slice(at + 1);
 }
 
+// The last count lines of what was kept followed by the text, and what follows the last line end: joined
+// only when the text has too few lines of its own, as a flood's text at each frame has more than enough,
+// and joining it to what was kept would copy both.
+function last_lines_after(kept, text, count)
+{
+    return count_lines(text) > count ? last_lines(text, count) : last_lines(kept + text, count);
+}
+
 // Where the text's first count lines end, and how many it has up to there: all of it when it has fewer.
 function end_of_lines(text, count)
 {
@@ -194,7 +202,7 @@ export class Screen {
         this.pending_length = 0;
         this.pending_cut = false;
         // Only its last lines are told, so only they are kept: the wait then has little to look through.
-        this.since_wait = last_lines(this.since_wait + text, announced_lines);
+        this.since_wait = last_lines_after(this.since_wait, text, announced_lines);
         if (this.since_wait.length > pending_limit)
             this.since_wait = this.since_wait.slice(-pending_limit);
         this.show(text);
@@ -210,7 +218,7 @@ export class Screen {
             this.add(text, null);
             return;
         }
-        this.flood = last_lines((this.flood ?? '') + text, line_limit);
+        this.flood = last_lines_after(this.flood ?? '', text, line_limit);
         this.empty();
         this.add(last_lines(this.flood, block_lines - 1), null);
     }
