@@ -546,8 +546,9 @@ def compared_looks(first, last):
 def measure_memory(name, address):
     """The page's memory against the engine's empty page and against a page of the same lines with no
     program, each page in a browser of its own, fresh, so that none is measured after pages that the
-    others were not, nor beside an earlier page that the browser keeps for going back to it; and over
-    runs in one tab, beside a page with no program played alike."""
+    others were not, nor beside an earlier page that the browser keeps for going back to it; over runs in
+    one tab, beside a page with no program played alike; and over loads in one tab, beside the empty page
+    loaded alike."""
     with browser(name) as engine:
         empty_memory = empty_page_memory(engine, address, "empty.html")
     with browser(name) as engine:

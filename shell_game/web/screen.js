@@ -46,11 +46,12 @@ function last_lines(text, count)
 }
 
 // The last count lines of what was kept followed by the text, and what follows the last line end: joined
-// only when the text has too few lines of its own, as a flood's text at each frame has more than enough,
-// and joining it to what was kept would copy both.
+// only when the text has too few lines of its own (its last lines are then the whole of it), as a flood's
+// text at each frame has more than enough, and joining it to what was kept would copy both.
 function last_lines_after(kept, text, count)
 {
-    return count_lines(text) > count ? last_lines(text, count) : last_lines(kept + text, count);
+    const last = last_lines(text, count);
+    return last.length < text.length ? last : last_lines(kept + text, count);
 }
 
 // Where the text's first count lines end, and how many it has up to there: all of it when it has fewer.
